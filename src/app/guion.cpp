@@ -1,0 +1,77 @@
+#include "app/guion.hpp"
+
+#include <algorithm>
+#include <charconv>
+#include <fstream>
+#include <sstream>
+
+namespace app {
+
+namespace {
+
+bool entero(const std::string& s, long long& out) {
+    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    return ec == std::errc() && p == s.data() + s.size();
+}
+
+bool numero(const std::string& s, double& out) {
+    std::istringstream in(s);
+    in >> out;
+    return !in.fail() && in.eof();
+}
+
+}  // namespace
+
+std::vector<Evento> parse_guion(const std::string& text, const std::string& file) {
+    std::vector<Evento> out;
+    std::istringstream lines(text);
+    std::string line;
+    int n = 0;
+    while (std::getline(lines, line)) {
+        ++n;
+        if (auto hash = line.find('#'); hash != std::string::npos) line.erase(hash);
+        std::istringstream words(line);
+        std::vector<std::string> w;
+        for (std::string s; words >> s;) w.push_back(s);
+        if (w.empty()) continue;
+        auto fail = [&](const std::string& what) -> ScriptError {
+            return ScriptError(file + ":" + std::to_string(n) + ": " + what);
+        };
+        Evento e;
+        e.linea = n;
+        if (w.size() == 1 && w[0] == "auto-next") {
+            e.tipo = Evento::Tipo::AutoNext;
+            out.push_back(e);
+            continue;
+        }
+        if (!entero(w[0], e.frame) || e.frame < 1) throw fail("a line starts with a frame number of at least 1, or is 'auto-next'");
+        if (w.size() < 2) throw fail("an event name follows the frame: click, rclick, press or auto-next");
+        const std::string& verb = w[1];
+        if (verb == "click" || verb == "rclick") {
+            e.tipo = verb == "click" ? Evento::Tipo::Click : Evento::Tipo::RClick;
+            if (w.size() != 4 || !numero(w[2], e.x) || !numero(w[3], e.y)) throw fail(verb + " needs two numbers: X Y");
+        } else if (verb == "press") {
+            e.tipo = Evento::Tipo::Press;
+            if (w.size() != 3) throw fail("press needs one button name");
+            e.nombre = w[2];
+        } else if (verb == "auto-next") {
+            e.tipo = Evento::Tipo::AutoNext;
+            if (w.size() != 2) throw fail("auto-next takes nothing more");
+        } else {
+            throw fail("unknown event '" + verb + "' (click, rclick, press, auto-next)");
+        }
+        out.push_back(e);
+    }
+    std::stable_sort(out.begin(), out.end(), [](const Evento& a, const Evento& b) { return a.frame < b.frame; });
+    return out;
+}
+
+std::vector<Evento> lee_guion(const std::string& file) {
+    std::ifstream f(file, std::ios::binary);
+    if (!f) throw ScriptError(file + ": cannot read the script");
+    std::stringstream ss;
+    ss << f.rdbuf();
+    return parse_guion(ss.str(), file);
+}
+
+}  // namespace app

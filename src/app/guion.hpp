@@ -1,0 +1,34 @@
+#pragma once
+// Timed input for the headless runner, one event a line:
+//   F click X Y     left button pressed and released at logical screen point (X, Y)
+//   F rclick X Y    the same with the right button
+//   F press NAME    press the one visible button whose node name is NAME
+//   [F] auto-next   from frame F (or the start) on, press the next-wave button in the first
+//                   frame after it shows
+// '#' starts a comment. Events of frame F are delivered before frame F's fixed step.
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace app {
+
+class ScriptError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+struct Evento {
+    enum class Tipo { Click, RClick, Press, AutoNext };
+    Tipo tipo = Tipo::Click;
+    long long frame = 1;
+    double x = 0, y = 0;
+    std::string nombre;
+    int linea = 0;
+};
+
+// Parses a script; a malformed line raises ScriptError naming the file and line.
+std::vector<Evento> parse_guion(const std::string& text, const std::string& file);
+std::vector<Evento> lee_guion(const std::string& file);
+
+}  // namespace app

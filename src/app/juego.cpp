@@ -1,0 +1,41 @@
+#include "app/juego.hpp"
+
+#include <cstdlib>
+#include <system_error>
+
+#include "game/registro.hpp"
+
+#ifndef ATALAYA_SOURCE_ASSETS
+#define ATALAYA_SOURCE_ASSETS "assets"
+#endif
+
+namespace app {
+
+namespace {
+
+std::filesystem::path executable_dir() {
+    std::error_code ec;
+    const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return ec ? std::filesystem::current_path() : exe.parent_path();
+}
+
+bool looks_like_assets(const std::filesystem::path& p) { return std::filesystem::is_directory(p / "scenes"); }
+
+}  // namespace
+
+std::filesystem::path find_assets() {
+    if (const char* env = std::getenv("ATALAYA_ASSETS"); env && *env) return env;
+    const auto dir = executable_dir();
+    for (const auto& p : {dir / "assets", dir.parent_path() / "assets"}) {
+        if (looks_like_assets(p)) return p;
+    }
+    return ATALAYA_SOURCE_ASSETS;
+}
+
+Juego::Juego(const std::filesystem::path& assets) : library(assets, registry) {
+    atalaya::registra_clases(registry);
+    library.load_all();
+    tree.set_templates(&library);
+}
+
+}  // namespace app

@@ -1,0 +1,27 @@
+#pragma once
+// One running game: the logic registry, the template library over the assets folder and the
+// scene tree, wired together and opened on a first screen.
+
+#include <filesystem>
+#include <string>
+
+#include "engine/nodes.hpp"
+#include "engine/scene_tree.hpp"
+#include "engine/templates.hpp"
+
+namespace app {
+
+inline constexpr const char* kPrimeraPantalla = "eltejon";
+
+// The assets folder: $ATALAYA_ASSETS, else beside the executable (or one folder up, as in
+// build/), else the source tree the game was built from.
+std::filesystem::path find_assets();
+
+struct Juego {
+    explicit Juego(const std::filesystem::path& assets);
+    engine::LogicRegistry registry;
+    engine::TemplateLibrary library;
+    engine::SceneTree tree;
+};
+
+}  // namespace app

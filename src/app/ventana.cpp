@@ -1,0 +1,134 @@
+// The game in a window: 1280x720 at start, resizable, F11 for fullscreen; the logical
+// 1920x1080 screen is scaled to fit with bars and the mouse is mapped into it. Fixed steps
+// come from an accumulator of real time; at most 60 frames a second are shown, so the
+// frame-counted clocks keep the pace the game was designed for.
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <iostream>
+#include <memory>
+
+#include "app/ejecucion.hpp"
+#include "app/juego.hpp"
+#include "platform/sdl_audio.hpp"
+#include "platform/sdl_video.hpp"
+
+namespace app {
+
+namespace {
+
+constexpr int kMaxCatchUp = 5;  // fixed steps a frame may run to catch up after a stall
+
+engine::MouseButton boton(Uint8 b) {
+    if (b == SDL_BUTTON_RIGHT) return engine::MouseButton::Right;
+    if (b == SDL_BUTTON_MIDDLE) return engine::MouseButton::Middle;
+    return engine::MouseButton::Left;
+}
+
+}  // namespace
+
+int run_window(const Opciones& o) {
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
+        std::cerr << "atalaya: cannot open a window: " << SDL_GetError() << " (try --headless)\n";
+        return 1;
+    }
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    const auto assets = find_assets();
+    // Templates and sounds are checked before the window opens: a broken asset never half-starts.
+    auto juego = std::make_unique<Juego>(assets);
+
+    SDL_Window* window = SDL_CreateWindow("Atalaya", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1280, 720,
+                                          SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!window) {
+        std::cerr << "atalaya: cannot open a window: " << SDL_GetError() << '\n';
+        SDL_Quit();
+        return 1;
+    }
+    SDL_Renderer* sdl = SDL_CreateRenderer(window, -1, 0);
+    if (!sdl) sdl = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    if (!sdl) {
+        std::cerr << "atalaya: no renderer: " << SDL_GetError() << '\n';
+        SDL_DestroyWindow(window);
+        SDL_Quit();
+        return 1;
+    }
+    SDL_RenderSetLogicalSize(sdl, 1920, 1080);
+
+    int code = 0;
+    {
+        platform::MixerAudio mixer;
+        platform::SilentAudio silence;
+        if (mixer.open()) juego->tree.set_audio(&mixer);
+        else juego->tree.set_audio(&silence);
+        platform::SdlRenderer draw(sdl, assets);
+        juego->tree.set_scene_now(o.scene);
+
+        const Uint64 freq = SDL_GetPerformanceFrequency();
+        Uint64 last = SDL_GetPerformanceCounter();
+        double accumulator = 0.0;
+        bool fullscreen = false;
+        for (bool running = true; running;) {
+            const Uint64 frame_start = SDL_GetPerformanceCounter();
+            juego->tree.begin_frame();
+            for (SDL_Event ev; SDL_PollEvent(&ev);) {
+                switch (ev.type) {
+                    case SDL_QUIT:
+                        running = false;
+                        break;
+                    case SDL_KEYDOWN:
+                        if (ev.key.keysym.sym == SDLK_F11 ||
+                            (ev.key.keysym.sym == SDLK_RETURN && (ev.key.keysym.mod & KMOD_ALT))) {
+                            fullscreen = !fullscreen;
+                            SDL_SetWindowFullscreen(window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+                        }
+                        break;
+                    case SDL_MOUSEMOTION:
+                        juego->tree.mouse_motion({static_cast<double>(ev.motion.x), static_cast<double>(ev.motion.y)});
+                        break;
+                    case SDL_MOUSEBUTTONDOWN:
+                    case SDL_MOUSEBUTTONUP: {
+                        engine::MouseEvent m;
+                        m.button = boton(ev.button.button);
+                        m.pressed = ev.type == SDL_MOUSEBUTTONDOWN;
+                        m.position = {static_cast<double>(ev.button.x), static_cast<double>(ev.button.y)};
+                        juego->tree.mouse_button(m);
+                        break;
+                    }
+                    default:
+                        break;
+                }
+            }
+            const Uint64 now = SDL_GetPerformanceCounter();
+            const double dt = static_cast<double>(now - last) / static_cast<double>(freq);
+            last = now;
+            accumulator = std::min(accumulator + dt, kMaxCatchUp * engine::kFixedStep);
+            int steps = 0;
+            while (accumulator >= engine::kFixedStep && steps < kMaxCatchUp) {
+                accumulator -= engine::kFixedStep;
+                ++steps;
+            }
+            juego->tree.run_frame(steps, dt);
+
+            draw.begin_frame({0.05, 0.07, 0.12, 1});
+            juego->tree.draw(draw);
+            SDL_RenderPresent(sdl);
+
+            // At most 60 frames a second.
+            const double spent = static_cast<double>(SDL_GetPerformanceCounter() - frame_start) / static_cast<double>(freq);
+            if (spent < engine::kFixedStep) SDL_Delay(static_cast<Uint32>((engine::kFixedStep - spent) * 1000.0));
+        }
+        juego->tree.set_audio(nullptr);
+        juego.reset();
+    }
+    SDL_DestroyRenderer(sdl);
+    SDL_DestroyWindow(window);
+    TTF_Quit();
+    SDL_Quit();
+    return code;
+}
+
+}  // namespace app

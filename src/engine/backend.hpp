@@ -1,0 +1,57 @@
+#pragma once
+// What the scene tree needs from a platform: somewhere to draw and something to play sound.
+// The SDL front-end implements both; the headless runner draws nothing and only counts.
+
+#include <string>
+#include <string_view>
+
+#include "engine/math.hpp"
+
+namespace engine {
+
+// A picture file known to the asset library: its path and its natural size in pixels.
+struct Picture {
+    std::string path;
+    double width = 0.0;
+    double height = 0.0;
+    double raster_scale = 1.0;  // rasterise this much larger than the natural size
+};
+
+enum class TextAlign { Left, Center, Right };
+
+struct TextStyle {
+    int size = 32;
+    bool bold = true;
+    int outline = 0;
+    Color outline_color{0.0, 0.0, 0.0, 1.0};
+    TextAlign align = TextAlign::Left;
+};
+
+// A sample loaded by the audio sink.
+struct Sample {
+    std::string name;
+    std::string path;
+    int handle = -1;
+};
+
+class Renderer {
+public:
+    virtual ~Renderer() = default;
+    // `t` maps the picture's own pixels (0..width, 0..height) to the screen.
+    virtual void draw_picture(const Picture& p, const Transform& t, const Color& tint) = 0;
+    // `t` maps the rectangle (0..size.x, 0..size.y) to the screen.
+    virtual void draw_rect(Vec2 size, const Transform& t, const Color& color) = 0;
+    // The text's anchor (left, centre or right of its middle line) is `t`'s origin.
+    virtual void draw_text(std::string_view text, const TextStyle& style, const Transform& t, const Color& color) = 0;
+};
+
+class AudioSink {
+public:
+    virtual ~AudioSink() = default;
+    // Loads a sample; throws AssetError when the file is missing or malformed.
+    virtual int load(const std::string& path) = 0;
+    // Starts a sample without stopping the ones already playing.
+    virtual void play(int handle) = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,212 @@
+#pragma once
+// The scene tree's element.
+//
+// A Node has a name, owned children, groups, a 2D placement (position, scale, rotation),
+// a look (visibility, opacity, tint, draw order) and hooks that the tree calls: ready() when
+// it enters a tree, fixed_step() 60 times a second, frame_update() once per displayed frame.
+// Nodes are freed only at the end of a frame (queue_free), so a pointer obtained during a
+// frame stays valid until that frame ends; anything kept longer is a NodeRef.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "engine/math.hpp"
+
+namespace engine {
+
+class SceneTree;
+class Node;
+class Renderer;
+
+// Identity of a node: a slot in a process-wide table plus the slot's generation, so that a
+// reference to a freed node never resolves, even after its slot has been reused.
+struct NodeId {
+    std::uint32_t slot = 0;
+    std::uint32_t generation = 0;
+    constexpr bool operator==(const NodeId&) const = default;
+    constexpr bool empty() const { return generation == 0; }
+};
+
+// Resolves an id to its live node, or nullptr once the node has been freed.
+Node* resolve_node(NodeId id);
+
+// A weak reference: never keeps its node alive, and get() answers nullptr after the free.
+template <class T>
+class NodeRef {
+public:
+    NodeRef() = default;
+    NodeRef(std::nullptr_t) {}
+    NodeRef(const T* n);  // defined below Node
+    T* get() const;
+    explicit operator bool() const { return get() != nullptr; }
+    T* operator->() const { return get(); }
+    bool empty() const { return id_.empty(); }
+    void reset() { id_ = {}; }
+    NodeId id() const { return id_; }
+    bool operator==(const NodeRef& o) const { return id_ == o.id_; }
+
+private:
+    NodeId id_;
+};
+
+// FNV-1a digest of battle state, fed by every node's hash_state().
+class Hasher {
+public:
+    void bytes(const void* p, std::size_t n);
+    void add(double v);
+    void add(std::int64_t v);
+    void add(int v) { add(static_cast<std::int64_t>(v)); }
+    void add(bool v) { add(static_cast<std::int64_t>(v)); }
+    void add(std::string_view s);
+    void add(Vec2 v) { add(v.x); add(v.y); }
+    std::uint64_t value() const { return h_; }
+
+private:
+    std::uint64_t h_ = 1469598103934665603ull;
+};
+
+// Properties that animation tracks and templates can set by name.
+enum class Property { Position, PositionX, PositionY, Scale, ScaleX, ScaleY, Rotation, Opacity, Visible, Frame };
+using PropertyValue = std::variant<double, Vec2, bool>;
+
+// Whether a node runs while the tree is paused.
+enum class PauseMode { Inherit, Stop, Always };
+
+class Node {
+public:
+    explicit Node(std::string name = {});
+    virtual ~Node();
+    Node(const Node&) = delete;
+    Node& operator=(const Node&) = delete;
+
+    // --- identity and tree structure ---
+    NodeId id() const { return id_; }
+    std::uint64_t serial() const { return serial_; }  // creation order, for stable orderings
+    const std::string& name() const { return name_; }
+    void set_name(std::string n) { name_ = std::move(n); }
+    Node* parent() const { return parent_; }
+    const std::vector<std::unique_ptr<Node>>& children() const { return children_; }
+    SceneTree* tree() const { return tree_; }
+    bool in_tree() const { return tree_ != nullptr; }
+
+    // Adds a child now; if this node is in a tree, the child's subtree enters it and its
+    // ready() hooks run (children before parents) before this call returns.
+    Node* add_child(std::unique_ptr<Node> child);
+    template <class T>
+    T* add(std::unique_ptr<T> child) {
+        T* raw = child.get();
+        add_child(std::unique_ptr<Node>(std::move(child)));
+        return raw;
+    }
+    // Path relative to this node: "a/b", ".." steps up; nullptr when nothing matches.
+    Node* find(std::string_view path) const;
+    template <class T>
+    T* find_as(std::string_view path) const { return dynamic_cast<T*>(find(path)); }
+    Node* child_named(std::string_view name) const;
+    std::string path() const;  // from the tree's root, e.g. "principal/escenario"
+
+    // The root of the template instance this node came from (itself for that root).
+    Node* owner() const { return owner_; }
+    void set_owner(Node* o) { owner_ = o; }
+
+    // Removal at the end of the current frame, with the whole subtree.
+    void queue_free();
+    bool is_queued_for_deletion() const { return queued_free_; }
+
+    // --- groups ---
+    void add_to_group(std::string_view group);
+    void remove_from_group(std::string_view group);
+    bool in_group(std::string_view group) const;
+    const std::vector<std::string>& groups() const { return groups_; }
+
+    // --- placement ---
+    Vec2 position() const { return position_; }
+    void set_position(Vec2 p) { position_ = p; }
+    Vec2 scale() const { return scale_; }
+    void set_scale(Vec2 s) { scale_ = s; }
+    double rotation() const { return rotation_; }  // radians, counter-clockwise on screen
+    void set_rotation(double r) { rotation_ = r; }
+    Transform local_transform() const { return Transform::make(position_, rotation_, scale_); }
+    Transform global_transform() const;
+    Vec2 global_position() const { return global_transform().origin(); }
+
+    // --- look ---
+    bool visible() const { return visible_; }
+    void set_visible(bool v) { visible_ = v; }
+    void show() { visible_ = true; }
+    void hide() { visible_ = false; }
+    bool is_visible_in_tree() const;
+    double opacity() const { return modulate_.a; }
+    void set_opacity(double a) { modulate_.a = a; }
+    Color tint() const { return modulate_; }  // colour and opacity, inherited by children
+    void set_tint(Color c) { modulate_ = c; }
+    int draw_order() const { return z_; }  // relative to the parent's
+    void set_draw_order(int z) { z_ = z; }
+    int global_draw_order() const;
+
+    // --- processing ---
+    void set_fixed_step_enabled(bool on);
+    void set_frame_update_enabled(bool on);
+    bool fixed_step_enabled() const { return fixed_on_; }
+    bool frame_update_enabled() const { return frame_on_; }
+    PauseMode pause_mode() const { return pause_mode_; }
+    void set_pause_mode(PauseMode m) { pause_mode_ = m; }
+    bool can_process() const;  // false while the tree is paused, unless this node runs always
+
+    // --- hooks ---
+    virtual void ready() {}
+    virtual void fixed_step(double /*dt*/) {}
+    virtual void frame_update(double /*dt*/) {}
+    virtual void exiting_tree() {}
+    // Template-wired calls (button presses, animation call keys, area reports) arrive here
+    // by method name; `arg` is the body for area reports. Answers false for unknown methods.
+    virtual bool invoke(std::string_view /*method*/, Node* /*arg*/ = nullptr) { return false; }
+    virtual void hash_state(Hasher& h) const;
+    virtual void draw(Renderer& /*r*/, const Transform& /*global*/, const Color& /*tint*/) const {}
+    virtual void set_property(Property p, const PropertyValue& v);
+
+private:
+    friend class SceneTree;
+    void enter_tree(SceneTree* t);
+    void leave_tree();
+    std::unique_ptr<Node> detach_child(Node* child);
+
+    std::string name_;
+    NodeId id_;
+    std::uint64_t serial_ = 0;
+    Node* parent_ = nullptr;
+    Node* owner_ = nullptr;
+    SceneTree* tree_ = nullptr;
+    std::vector<std::unique_ptr<Node>> children_;
+    std::vector<std::string> groups_;
+
+    Vec2 position_{};
+    Vec2 scale_{1.0, 1.0};
+    double rotation_ = 0.0;
+    Color modulate_{};
+    bool visible_ = true;
+    int z_ = 0;
+
+    bool fixed_on_ = false;
+    bool frame_on_ = false;
+    bool in_fixed_list_ = false;  // bookkeeping of the tree's processing lists
+    bool in_frame_list_ = false;
+    bool queued_free_ = false;
+    PauseMode pause_mode_ = PauseMode::Inherit;
+};
+
+template <class T>
+NodeRef<T>::NodeRef(const T* n) : id_(n ? n->id() : NodeId{}) {}
+
+template <class T>
+T* NodeRef<T>::get() const {
+    if (id_.empty()) return nullptr;
+    return dynamic_cast<T*>(resolve_node(id_));
+}
+
+}  // namespace engine

@@ -1,0 +1,270 @@
+#include "engine/nodes.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+namespace {
+
+Transform translation(Vec2 v) { return Transform{1, 0, 0, 1, v.x, v.y}; }
+
+PropertyValue lerp(const PropertyValue& a, const PropertyValue& b, double k) {
+    if (std::holds_alternative<double>(a) && std::holds_alternative<double>(b)) {
+        return std::get<double>(a) + (std::get<double>(b) - std::get<double>(a)) * k;
+    }
+    if (std::holds_alternative<Vec2>(a) && std::holds_alternative<Vec2>(b)) {
+        return std::get<Vec2>(a) + (std::get<Vec2>(b) - std::get<Vec2>(a)) * k;
+    }
+    return a;
+}
+
+}  // namespace
+
+bool CallTarget::call(const Node& from, Node* arg) const {
+    if (method.empty()) return false;
+    Node* base = from.owner() ? from.owner() : const_cast<Node*>(&from);
+    Node* target = node.empty() ? base : base->find(node);
+    return target && target->invoke(method, arg);
+}
+
+// --- Sprite, Label, ColorRect ---
+
+void Sprite::set_frame(int f) {
+    if (frames_.empty()) return;
+    frame_ = std::clamp(f, 0, frame_count() - 1);
+}
+
+void Sprite::draw(Renderer& r, const Transform& global, const Color& tint) const {
+    const Picture* p = picture();
+    if (!p) return;
+    const Vec2 corner = centered ? Vec2{-p->width * 0.5, -p->height * 0.5} + offset : offset;
+    r.draw_picture(*p, global * translation(corner), tint);
+}
+
+void Sprite::set_property(Property p, const PropertyValue& v) {
+    if (p == Property::Frame) {
+        set_frame(static_cast<int>(std::lround(std::holds_alternative<double>(v) ? std::get<double>(v) : 0.0)));
+        return;
+    }
+    Node::set_property(p, v);
+}
+
+void Sprite::hash_state(Hasher& h) const {
+    Node::hash_state(h);
+    h.add(frame_);
+}
+
+void Label::draw(Renderer& r, const Transform& global, const Color& tint) const {
+    if (!text_.empty()) r.draw_text(text_, style, global, tint * color);
+}
+
+void Label::hash_state(Hasher& h) const {
+    Node::hash_state(h);
+    h.add(text_);
+}
+
+void ColorRect::draw(Renderer& r, const Transform& global, const Color& tint) const {
+    const Vec2 corner = centered ? Vec2{-size.x * 0.5, -size.y * 0.5} : Vec2{};
+    r.draw_rect(size, global * translation(corner), tint * color);
+}
+
+// --- pointer targets ---
+
+bool MouseTarget::contains(Vec2 screen_point) const {
+    const Vec2 p = global_transform().inverse().apply(screen_point);
+    if (radius > 0.0) return p.length() <= radius;
+    return std::abs(p.x) <= size.x * 0.5 && std::abs(p.y) <= size.y * 0.5;
+}
+
+void Button::press() {
+    ++presses_;
+    for (const auto& f : on_pressed) f();
+    press_target.call(*this);
+}
+
+void Button::mouse_event(const MouseEvent& e) {
+    if (e.button != MouseButton::Left) return;
+    if (!e.pressed && e.inside) press();
+}
+
+void Button::draw(Renderer& r, const Transform& global, const Color& tint) const {
+    // A soft highlight over the button while the pointer is on it, darker while held.
+    const SceneTree* t = tree();
+    if (!t) return;
+    const bool held = t->pressed_node() == this;
+    if (!held && !contains(t->pointer())) return;
+    const Color c = held ? Color{0.0, 0.0, 0.0, 0.25 * tint.a} : Color{1.0, 1.0, 0.85, 0.18 * tint.a};
+    if (radius > 0.0) return;  // round buttons only darken through their picture's tint
+    r.draw_rect(size, global * translation({-size.x * 0.5, -size.y * 0.5}), c);
+}
+
+void ClickZone::mouse_event(const MouseEvent& e) {
+    if (!is_visible_in_tree()) return;
+    for (const auto& f : on_input) f(e);
+}
+
+// --- Area ---
+
+std::vector<Body*> Area::overlapping_bodies() const {
+    std::vector<Body*> out;
+    out.reserve(inside_.size());
+    for (const auto& i : inside_) {
+        if (auto* b = dynamic_cast<Body*>(resolve_node(i.body))) out.push_back(b);
+    }
+    return out;
+}
+
+bool Area::overlaps(const Body* b) const {
+    return std::any_of(inside_.begin(), inside_.end(), [&](const Inside& i) { return i.body == b->id(); });
+}
+
+void Area::report_enter(Body* b) {
+    for (std::size_t i = 0; i < on_enter.size(); ++i) on_enter[i](b);
+    enter_target.call(*this, b);
+}
+
+void Area::report_exit(Body* b) {
+    for (std::size_t i = 0; i < on_exit.size(); ++i) on_exit[i](b);
+    exit_target.call(*this, b);
+}
+
+// --- Timer ---
+
+void Timer::ready() {
+    if (autostart) start();
+}
+
+void Timer::start() {
+    left_ = std::max(1, static_cast<int>(std::lround(wait_time * kFixedStepsPerSecond)));
+    running_ = true;
+}
+
+void Timer::advance() {
+    if (!running_ || --left_ > 0) return;
+    if (one_shot) running_ = false;
+    else start();
+    for (std::size_t i = 0; i < on_timeout.size(); ++i) on_timeout[i]();
+    timeout_target.call(*this);
+    if (free_on_timeout) queue_free();
+}
+
+void Timer::hash_state(Hasher& h) const {
+    Node::hash_state(h);
+    h.add(running_);
+    h.add(left_);
+}
+
+// --- AnimationPlayer ---
+
+bool AnimationPlayer::has(const std::string& name) const { return lib_ && lib_->count(name) != 0; }
+
+const std::string& AnimationPlayer::current() const {
+    static const std::string none;
+    return current_ ? current_->name : none;
+}
+
+void AnimationPlayer::ready() {
+    if (!autoplay.empty()) play(autoplay);
+}
+
+void AnimationPlayer::play(const std::string& name) {
+    current_ = nullptr;
+    time_ = 0.0;
+    if (!lib_) return;
+    auto it = lib_->find(name);
+    if (it == lib_->end()) return;
+    current_ = &it->second;
+    apply(0.0);
+}
+
+void AnimationPlayer::apply(double t) {
+    Node* base = parent();
+    if (!base || !current_) return;
+    for (const auto& track : current_->tracks) {
+        Node* target = track.node.empty() ? base : base->find(track.node);
+        if (!target || track.keys.empty()) continue;
+        const auto& keys = track.keys;
+        auto next = std::upper_bound(keys.begin(), keys.end(), t, [](double v, const auto& k) { return v < k.first; });
+        if (next == keys.begin()) {
+            target->set_property(track.property, keys.front().second);
+        } else if (next == keys.end() || track.discrete) {
+            target->set_property(track.property, std::prev(next)->second);
+        } else {
+            const auto& a = *std::prev(next);
+            const double span = next->first - a.first;
+            target->set_property(track.property, lerp(a.second, next->second, span > 0 ? (t - a.first) / span : 0.0));
+        }
+    }
+}
+
+void AnimationPlayer::fire_calls(double from, double to, bool inclusive_end) {
+    Node* target = parent();
+    if (!target || !current_) return;
+    const Animation* anim = current_;
+    for (const auto& k : anim->calls) {
+        const bool in = k.time >= from && (k.time < to || (inclusive_end && k.time <= to));
+        if (!in) continue;
+        target->invoke(k.method);
+        if (current_ != anim) return;  // the call started another animation
+    }
+}
+
+void AnimationPlayer::advance(double dt) {
+    if (!current_) return;
+    const Animation* anim = current_;
+    const double from = time_;
+    double to = from + dt;
+    if (anim->loop && anim->length > 0.0) {
+        if (to >= anim->length) {
+            fire_calls(from, anim->length, false);
+            if (current_ != anim) return;
+            to = std::fmod(to, anim->length);
+            time_ = to;
+            fire_calls(0.0, to, false);
+        } else {
+            time_ = to;
+            fire_calls(from, to, false);
+        }
+        if (current_ == anim) apply(time_);
+        return;
+    }
+    if (to >= anim->length) {
+        to = anim->length;
+        time_ = to;
+        apply(to);
+        fire_calls(from, to, true);
+        if (current_ == anim) current_ = nullptr;  // ended; values stay where they were
+        return;
+    }
+    time_ = to;
+    apply(to);
+    fire_calls(from, to, false);
+}
+
+void AnimationPlayer::hash_state(Hasher& h) const {
+    Node::hash_state(h);
+    h.add(current());
+    h.add(time_);
+}
+
+// --- SoundBank ---
+
+void SoundBank::add_sample(const std::string& name, const std::string& path) { samples_[name] = Sample{name, path, -1}; }
+
+void SoundBank::ready() {
+    AudioSink* a = tree() ? tree()->audio() : nullptr;
+    if (!a) return;
+    for (auto& [name, s] : samples_) s.handle = a->load(s.path);
+}
+
+void SoundBank::play(const std::string& name) {
+    auto it = samples_.find(name);
+    if (it == samples_.end()) return;
+    if (SceneTree* t = tree()) {
+        t->trace("sound", name);
+        if (t->audio() && it->second.handle >= 0) t->audio()->play(it->second.handle);
+    }
+}
+
+}  // namespace engine

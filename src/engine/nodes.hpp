@@ -1,0 +1,247 @@
+#pragma once
+// The kinds of node the scene templates are made of: pictures, labels, rectangles,
+// buttons, click zones, bodies with their shapes, overlap areas, timers, animation players
+// and the sound bank.
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/backend.hpp"
+#include "engine/node.hpp"
+#include "engine/scene_tree.hpp"
+
+namespace engine {
+
+// Where a template-wired call goes: a method of a node, by a path relative to the owner.
+struct CallTarget {
+    std::string node;    // "" for the owner itself
+    std::string method;  // "" for no call
+    bool empty() const { return method.empty(); }
+    // Calls the method on the target, found from `from`'s owner; false if nothing took it.
+    bool call(const Node& from, Node* arg = nullptr) const;
+};
+
+class Sprite : public Node {
+public:
+    using Node::Node;
+    void set_picture(const Picture* p) { frames_ = {p}; frame_ = 0; }
+    void set_frames(std::vector<const Picture*> f) { frames_ = std::move(f); frame_ = 0; }
+    const Picture* picture() const { return frames_.empty() ? nullptr : frames_[static_cast<std::size_t>(frame_)]; }
+    int frame() const { return frame_; }
+    void set_frame(int f);
+    int frame_count() const { return static_cast<int>(frames_.size()); }
+    bool centered = true;
+    Vec2 offset{};
+    void draw(Renderer& r, const Transform& global, const Color& tint) const override;
+    void set_property(Property p, const PropertyValue& v) override;
+    void hash_state(Hasher& h) const override;
+
+private:
+    std::vector<const Picture*> frames_;
+    int frame_ = 0;
+};
+
+class Label : public Node {
+public:
+    using Node::Node;
+    const std::string& text() const { return text_; }
+    void set_text(std::string t) { text_ = std::move(t); }
+    TextStyle style;
+    Color color{1.0, 1.0, 1.0, 1.0};
+    void draw(Renderer& r, const Transform& global, const Color& tint) const override;
+    void hash_state(Hasher& h) const override;
+
+private:
+    std::string text_;
+};
+
+// A filled rectangle whose origin is its top-left corner (or its centre when centred), so
+// that scaling it horizontally from the left edge makes a bar.
+class ColorRect : public Node {
+public:
+    using Node::Node;
+    Vec2 size{100.0, 100.0};
+    Color color{1.0, 1.0, 1.0, 1.0};
+    bool centered = false;
+    void draw(Renderer& r, const Transform& global, const Color& tint) const override;
+};
+
+// Something the pointer can hit: a rectangle of `size` centred on the node (or a circle).
+class MouseTarget : public Node {
+public:
+    using Node::Node;
+    Vec2 size{100.0, 100.0};
+    double radius = 0.0;  // a circle instead of the rectangle when above 0
+    bool contains(Vec2 screen_point) const;
+    virtual void mouse_event(const MouseEvent& e) = 0;
+};
+
+// A push button: fires when pressed and released over it. Its look is its children
+// (typically a sprite and a caption); it lightens under the pointer and darkens when held.
+class Button : public MouseTarget {
+public:
+    using MouseTarget::MouseTarget;
+    std::vector<std::function<void()>> on_pressed;  // code subscribers
+    CallTarget press_target;                        // template-wired
+    void press();                                   // as if clicked
+    void mouse_event(const MouseEvent& e) override;
+    void draw(Renderer& r, const Transform& global, const Color& tint) const override;
+    int presses() const { return presses_; }
+
+private:
+    int presses_ = 0;
+};
+
+// Reports mouse-button presses and releases inside it, with their position; takes no
+// clicks while hidden (itself or any ancestor).
+class ClickZone : public MouseTarget {
+public:
+    using MouseTarget::MouseTarget;
+    std::vector<std::function<void(const MouseEvent&)>> on_input;
+    void mouse_event(const MouseEvent& e) override;
+};
+
+// A collision shape of a body or an area: a circle or a rectangle centred on the node.
+class Shape : public Node {
+public:
+    using Node::Node;
+    enum class Kind { Circle, Rect };
+    Kind kind = Kind::Circle;
+    double radius = 10.0;
+    Vec2 size{20.0, 20.0};
+    bool disabled() const { return disabled_; }
+    void set_disabled(bool d) { disabled_ = d; }
+
+private:
+    bool disabled_ = false;
+};
+
+// A body that areas detect through its shapes (its direct Shape children).
+//  Moving: moved by its own code (units, marksmen).
+//  Static: stands still and carries buttons (slots, menus, buildings).
+//  Projectile: moved by code in flight, switchable to the static mode when it lands.
+class Body : public Node {
+public:
+    using Node::Node;
+    enum class Kind { Moving, Static, Projectile };
+    Kind kind = Kind::Moving;
+    unsigned layer = 1;
+    bool static_mode() const { return static_mode_; }
+    void set_static_mode(bool s) { static_mode_ = s; }
+
+private:
+    bool static_mode_ = false;
+};
+
+// An overlap zone: reports bodies (on the layers of its mask) entering and leaving its shapes
+// and lists the bodies inside in the order they came in. A body counts as inside while at
+// least one pair of shapes overlaps; it leaves when that count drops to zero, when one of
+// the shapes is removed or disabled, or when the body leaves the tree.
+class Area : public Node {
+public:
+    using Node::Node;
+    unsigned mask = ~0u;
+    bool monitoring = true;
+    std::vector<std::function<void(Body*)>> on_enter;
+    std::vector<std::function<void(Body*)>> on_exit;
+    CallTarget enter_target;  // template-wired
+    CallTarget exit_target;
+    std::vector<Body*> overlapping_bodies() const;
+    bool overlaps(const Body* b) const;
+    std::size_t overlap_count() const { return inside_.size(); }
+
+private:
+    friend class SceneTree;
+    struct Inside {
+        NodeId body;
+        std::uint64_t order;
+        int pairs;
+    };
+    void report_enter(Body* b);
+    void report_exit(Body* b);
+    std::vector<Inside> inside_;
+};
+
+// Counts whole fixed steps, so that a 2 s timer fires after exactly 120 steps.
+class Timer : public Node {
+public:
+    using Node::Node;
+    double wait_time = 1.0;
+    bool one_shot = false;
+    bool autostart = false;
+    bool free_on_timeout = false;  // for one-shot timers made on the fly
+    std::vector<std::function<void()>> on_timeout;
+    CallTarget timeout_target;
+    void start();                  // (re)starts from the full wait
+    void stop() { running_ = false; }
+    bool running() const { return running_; }
+    int steps_left() const { return left_; }
+    void advance();                // one fixed step
+    void ready() override;
+    void hash_state(Hasher& h) const override;
+
+private:
+    bool running_ = false;
+    int left_ = 0;
+};
+
+// One animation: value tracks on nodes and call keys on the player's parent.
+struct Animation {
+    struct Track {
+        std::string node;  // path from the player's parent; "" for the parent itself
+        Property property = Property::Opacity;
+        bool discrete = false;
+        std::vector<std::pair<double, PropertyValue>> keys;  // sorted by time
+    };
+    struct CallKey {
+        double time = 0.0;
+        std::string method;
+    };
+    std::string name;
+    double length = 1.0;
+    bool loop = false;
+    std::vector<Track> tracks;
+    std::vector<CallKey> calls;  // sorted by time
+};
+
+// Plays named animations; play() always restarts. Advanced in the fixed step by 1/60 s.
+class AnimationPlayer : public Node {
+public:
+    using Node::Node;
+    void set_library(std::shared_ptr<const std::map<std::string, Animation>> lib) { lib_ = std::move(lib); }
+    bool has(const std::string& name) const;
+    void play(const std::string& name);  // unknown names stop the player
+    void stop() { current_ = nullptr; }
+    const std::string& current() const;
+    bool playing() const { return current_ != nullptr; }
+    double position() const { return time_; }
+    std::string autoplay;
+    void advance(double dt);
+    void ready() override;
+    void hash_state(Hasher& h) const override;
+
+private:
+    void apply(double t);
+    void fire_calls(double from, double to, bool inclusive_end);
+    std::shared_ptr<const std::map<std::string, Animation>> lib_;
+    const Animation* current_ = nullptr;
+    double time_ = 0.0;
+};
+
+// Named samples; play() starts one without stopping the others.
+class SoundBank : public Node {
+public:
+    using Node::Node;
+    void add_sample(const std::string& name, const std::string& path);
+    bool has(const std::string& name) const { return samples_.count(name) != 0; }
+    void play(const std::string& name);
+    void ready() override;
+
+private:
+    std::map<std::string, Sample> samples_;
+};
+
+}  // namespace engine

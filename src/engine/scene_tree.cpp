@@ -1,0 +1,482 @@
+#include "engine/scene_tree.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/nodes.hpp"
+#include "engine/templates.hpp"
+
+namespace engine {
+
+namespace {
+
+// A shape placed on the screen for one overlap pass.
+struct WorldShape {
+    Shape::Kind kind;
+    Vec2 center;
+    double radius;  // circles
+    Vec2 ax, ay;    // rectangles: half-extent axes
+    double min_x, min_y, max_x, max_y;
+    int owner;  // index into the pass's body list (bodies) or area list (areas)
+};
+
+WorldShape place(const Shape& s, int owner) {
+    const Transform t = s.global_transform();
+    WorldShape w{};
+    w.kind = s.kind;
+    w.center = t.origin();
+    w.owner = owner;
+    if (s.kind == Shape::Kind::Circle) {
+        w.radius = s.radius * t.mean_scale();
+        w.min_x = w.center.x - w.radius;
+        w.max_x = w.center.x + w.radius;
+        w.min_y = w.center.y - w.radius;
+        w.max_y = w.center.y + w.radius;
+    } else {
+        w.ax = t.apply_vector({s.size.x * 0.5, 0.0});
+        w.ay = t.apply_vector({0.0, s.size.y * 0.5});
+        const double ex = std::abs(w.ax.x) + std::abs(w.ay.x);
+        const double ey = std::abs(w.ax.y) + std::abs(w.ay.y);
+        w.min_x = w.center.x - ex;
+        w.max_x = w.center.x + ex;
+        w.min_y = w.center.y - ey;
+        w.max_y = w.center.y + ey;
+    }
+    return w;
+}
+
+double project(const WorldShape& r, Vec2 n) { return std::abs(r.ax.dot(n)) + std::abs(r.ay.dot(n)); }
+
+bool rect_rect(const WorldShape& a, const WorldShape& b) {
+    const Vec2 d = b.center - a.center;
+    const Vec2 axes[4] = {{-a.ax.y, a.ax.x}, {-a.ay.y, a.ay.x}, {-b.ax.y, b.ax.x}, {-b.ay.y, b.ay.x}};
+    for (Vec2 n : axes) {
+        if (n.x == 0.0 && n.y == 0.0) continue;
+        if (std::abs(d.dot(n)) > project(a, n) + project(b, n)) return false;
+    }
+    return true;
+}
+
+bool circle_rect(const WorldShape& c, const WorldShape& r) {
+    const Vec2 d = c.center - r.center;
+    const double lx = r.ax.length(), ly = r.ay.length();
+    const double u = lx > 0 ? d.dot(r.ax) / lx : 0.0;
+    const double v = ly > 0 ? d.dot(r.ay) / ly : 0.0;
+    const double cu = std::clamp(u, -lx, lx), cv = std::clamp(v, -ly, ly);
+    const double du = u - cu, dv = v - cv;
+    return du * du + dv * dv <= c.radius * c.radius;
+}
+
+bool overlap(const WorldShape& a, const WorldShape& b) {
+    if (a.max_x < b.min_x || b.max_x < a.min_x || a.max_y < b.min_y || b.max_y < a.min_y) return false;
+    if (a.kind == Shape::Kind::Circle && b.kind == Shape::Kind::Circle) {
+        const double r = a.radius + b.radius;
+        const Vec2 d = a.center - b.center;
+        return d.dot(d) <= r * r;
+    }
+    if (a.kind == Shape::Kind::Circle) return circle_rect(a, b);
+    if (b.kind == Shape::Kind::Circle) return circle_rect(b, a);
+    return rect_rect(a, b);
+}
+
+constexpr double kCell = 128.0;
+
+std::int64_t cell_key(int cx, int cy) {
+    return (static_cast<std::int64_t>(cx) << 32) ^ static_cast<std::uint32_t>(cy);
+}
+
+}  // namespace
+
+// Buffers reused by every overlap pass, so that a step allocates nothing once warm.
+struct SceneTree::Scratch {
+    std::vector<Body*> bodies;
+    std::vector<WorldShape> body_shapes;
+    std::vector<std::pair<std::int64_t, int>> grid;  // (cell, body shape), sorted
+    std::vector<int> seen;                            // per body shape: last query stamp
+    std::vector<int> counts;                          // per body: pairs with the current area
+    std::vector<int> touched;
+    std::vector<WorldShape> area_shapes;
+    struct Report {
+        Area* area;
+        Body* body;
+        bool enter;
+    };
+    std::vector<Report> reports;
+    struct DrawItem {
+        const Node* node;
+        Transform t;
+        Color tint;
+        int z;
+        std::size_t order;
+    };
+    std::vector<DrawItem> draw_items;
+    std::vector<std::unique_ptr<Node>> graveyard;
+};
+
+SceneTree::SceneTree() : root_(std::make_unique<Node>("root")), scratch_(std::make_unique<Scratch>()) {
+    root_->tree_ = this;
+}
+
+SceneTree::~SceneTree() {
+    // Nodes are destroyed without leave hooks: the whole world goes at once.
+    root_.reset();
+}
+
+void SceneTree::node_entered(Node* n) {
+    if (n->fixed_on_ && !n->in_fixed_list_) {
+        n->in_fixed_list_ = true;
+        fixed_nodes_.push_back(n);
+    }
+    if (n->frame_on_ && !n->in_frame_list_) {
+        n->in_frame_list_ = true;
+        frame_nodes_.push_back(n);
+    }
+    if (n->tree_ != this) return;
+    // Kind lists: registered once, on entering.
+    if (auto* t = dynamic_cast<Timer*>(n); t && std::find(timers_.begin(), timers_.end(), t) == timers_.end()) {
+        timers_.push_back(t);
+    } else if (auto* p = dynamic_cast<AnimationPlayer*>(n); p && std::find(players_.begin(), players_.end(), p) == players_.end()) {
+        players_.push_back(p);
+    } else if (auto* a = dynamic_cast<Area*>(n); a && std::find(areas_.begin(), areas_.end(), a) == areas_.end()) {
+        areas_.push_back(a);
+    } else if (auto* b = dynamic_cast<Body*>(n); b && std::find(bodies_.begin(), bodies_.end(), b) == bodies_.end()) {
+        bodies_.push_back(b);
+    }
+}
+
+void SceneTree::node_leaving(Node* n) {
+    n->exiting_tree();
+    lists_dirty_ = true;
+}
+
+void SceneTree::queue_free(Node* n) { free_queue_.push_back(n->id()); }
+
+void SceneTree::body_leaving(Body* b, const Node* freeing_root) {
+    for (Area* a : areas_) {
+        if (!a || !a->overlaps(b)) continue;
+        // An area that goes in the same free reports nothing to its dying owner.
+        bool same = false;
+        for (const Node* p = a; p; p = p->parent()) {
+            if (p == freeing_root || p->is_queued_for_deletion()) { same = true; break; }
+        }
+        std::erase_if(a->inside_, [&](const Area::Inside& i) { return i.body == b->id(); });
+        if (!same) a->report_exit(b);
+    }
+}
+
+void SceneTree::free_now(Node* n) {
+    // Bodies in the subtree leave the areas that hold them, while still whole.
+    std::vector<Node*> stack{n};
+    while (!stack.empty()) {
+        Node* cur = stack.back();
+        stack.pop_back();
+        if (auto* b = dynamic_cast<Body*>(cur)) body_leaving(b, n);
+        for (const auto& c : cur->children()) stack.push_back(c.get());
+    }
+    n->leave_tree();
+    if (Node* p = n->parent()) {
+        if (auto owned = p->detach_child(n)) scratch_->graveyard.push_back(std::move(owned));
+    }
+}
+
+void SceneTree::free_queued() {
+    while (!free_queue_.empty()) {
+        std::vector<NodeId> batch;
+        batch.swap(free_queue_);
+        for (NodeId id : batch) {
+            Node* n = resolve_node(id);
+            if (!n || !n->in_tree()) continue;  // gone already, or inside a subtree freed before
+            free_now(n);
+        }
+    }
+}
+
+void SceneTree::flush_frees() {
+    free_queued();
+    if (lists_dirty_) {
+        auto gone = [this](Node* n) { return n == nullptr || n->tree_ != this; };
+        std::erase_if(fixed_nodes_, [&](Node* n) {
+            if (gone(n) || !n->fixed_on_) { if (!gone(n)) n->in_fixed_list_ = false; return true; }
+            return false;
+        });
+        std::erase_if(frame_nodes_, [&](Node* n) {
+            if (gone(n) || !n->frame_on_) { if (!gone(n)) n->in_frame_list_ = false; return true; }
+            return false;
+        });
+        std::erase_if(timers_, [&](Timer* t) { return gone(t); });
+        std::erase_if(players_, [&](AnimationPlayer* p) { return gone(p); });
+        std::erase_if(areas_, [&](Area* a) { return gone(a); });
+        std::erase_if(bodies_, [&](Body* b) { return gone(b); });
+        lists_dirty_ = false;
+    }
+    scratch_->graveyard.clear();
+
+    if (!pending_scene_.empty()) {
+        std::string next;
+        next.swap(pending_scene_);
+        set_scene_now(next);
+    }
+}
+
+void SceneTree::update_overlaps() {
+    Scratch& s = *scratch_;
+    s.bodies.clear();
+    s.body_shapes.clear();
+    s.grid.clear();
+    for (Body* b : bodies_) {
+        if (!b || b->tree_ != this) continue;
+        const int bi = static_cast<int>(s.bodies.size());
+        s.bodies.push_back(b);
+        for (const auto& c : b->children()) {
+            const auto* sh = dynamic_cast<const Shape*>(c.get());
+            if (!sh || sh->disabled() || sh->is_queued_for_deletion()) continue;
+            s.body_shapes.push_back(place(*sh, bi));
+        }
+    }
+    for (int i = 0; i < static_cast<int>(s.body_shapes.size()); ++i) {
+        const WorldShape& w = s.body_shapes[static_cast<std::size_t>(i)];
+        const int x0 = static_cast<int>(std::floor(w.min_x / kCell)), x1 = static_cast<int>(std::floor(w.max_x / kCell));
+        const int y0 = static_cast<int>(std::floor(w.min_y / kCell)), y1 = static_cast<int>(std::floor(w.max_y / kCell));
+        for (int cx = x0; cx <= x1; ++cx)
+            for (int cy = y0; cy <= y1; ++cy) s.grid.emplace_back(cell_key(cx, cy), i);
+    }
+    std::sort(s.grid.begin(), s.grid.end());
+    s.seen.assign(s.body_shapes.size(), -1);
+    s.counts.assign(s.bodies.size(), 0);
+    s.reports.clear();
+
+    int stamp = 0;
+    for (Area* a : areas_) {
+        if (!a || a->tree_ != this) continue;
+        s.area_shapes.clear();
+        if (a->monitoring) {
+            for (const auto& c : a->children()) {
+                const auto* sh = dynamic_cast<const Shape*>(c.get());
+                if (!sh || sh->disabled() || sh->is_queued_for_deletion()) continue;
+                s.area_shapes.push_back(place(*sh, 0));
+            }
+        }
+        s.touched.clear();
+        for (const WorldShape& as : s.area_shapes) {
+            ++stamp;
+            const int x0 = static_cast<int>(std::floor(as.min_x / kCell)), x1 = static_cast<int>(std::floor(as.max_x / kCell));
+            const int y0 = static_cast<int>(std::floor(as.min_y / kCell)), y1 = static_cast<int>(std::floor(as.max_y / kCell));
+            for (int cx = x0; cx <= x1; ++cx) {
+                for (int cy = y0; cy <= y1; ++cy) {
+                    const std::int64_t key = cell_key(cx, cy);
+                    auto it = std::lower_bound(s.grid.begin(), s.grid.end(), std::make_pair(key, -1));
+                    for (; it != s.grid.end() && it->first == key; ++it) {
+                        const int si = it->second;
+                        if (s.seen[static_cast<std::size_t>(si)] == stamp) continue;
+                        s.seen[static_cast<std::size_t>(si)] = stamp;
+                        const WorldShape& bs = s.body_shapes[static_cast<std::size_t>(si)];
+                        const Body* body = s.bodies[static_cast<std::size_t>(bs.owner)];
+                        if ((body->layer & a->mask) == 0) continue;
+                        if (!overlap(as, bs)) continue;
+                        if (s.counts[static_cast<std::size_t>(bs.owner)]++ == 0) s.touched.push_back(bs.owner);
+                    }
+                }
+            }
+        }
+        // Diff against what the area held: leavers first, then newcomers in creation order.
+        for (auto& in : a->inside_) in.pairs = 0;
+        std::sort(s.touched.begin(), s.touched.end());  // body list order is creation order
+        for (int bi : s.touched) {
+            Body* b = s.bodies[static_cast<std::size_t>(bi)];
+            const int pairs = s.counts[static_cast<std::size_t>(bi)];
+            s.counts[static_cast<std::size_t>(bi)] = 0;
+            auto it = std::find_if(a->inside_.begin(), a->inside_.end(), [&](const Area::Inside& i) { return i.body == b->id(); });
+            if (it != a->inside_.end()) {
+                it->pairs = pairs;
+            } else {
+                s.reports.push_back({a, b, true});
+            }
+        }
+        for (const auto& in : a->inside_) {
+            if (in.pairs == 0) {
+                if (auto* b = dynamic_cast<Body*>(resolve_node(in.body))) s.reports.push_back({a, b, false});
+            }
+        }
+        std::erase_if(a->inside_, [](const Area::Inside& i) { return i.pairs == 0; });
+    }
+    // Apply all membership changes before the first call-back, so that every area's list
+    // already shows this step's state when any report arrives.
+    for (const auto& r : s.reports) {
+        if (r.enter) r.area->inside_.push_back({r.body->id(), ++entry_order_, 1});
+    }
+    for (const auto& r : s.reports) {
+        if (!r.area->in_tree() || !r.body->in_tree()) continue;
+        if (r.enter) r.area->report_enter(r.body);
+        else r.area->report_exit(r.body);
+    }
+}
+
+void SceneTree::fixed_step() {
+    if (paused_) {
+        // Only nodes that run while paused take their steps.
+        for (std::size_t i = 0, n = fixed_nodes_.size(); i < n; ++i) {
+            Node* node = fixed_nodes_[i];
+            if (node && node->fixed_on_ && node->tree_ == this && node->can_process()) node->fixed_step(kFixedStep);
+        }
+        for (std::size_t i = 0, n = timers_.size(); i < n; ++i) {
+            if (timers_[i] && timers_[i]->tree_ == this && timers_[i]->can_process()) timers_[i]->advance();
+        }
+        for (std::size_t i = 0, n = players_.size(); i < n; ++i) {
+            if (players_[i] && players_[i]->tree_ == this && players_[i]->can_process()) players_[i]->advance(kFixedStep);
+        }
+        return;
+    }
+    ++steps_;
+    update_overlaps();
+    for (std::size_t i = 0, n = fixed_nodes_.size(); i < n; ++i) {
+        Node* node = fixed_nodes_[i];
+        if (node && node->fixed_on_ && node->tree_ == this) node->fixed_step(kFixedStep);
+    }
+    for (std::size_t i = 0, n = timers_.size(); i < n; ++i) {
+        if (timers_[i] && timers_[i]->tree_ == this) timers_[i]->advance();
+    }
+    for (std::size_t i = 0, n = players_.size(); i < n; ++i) {
+        if (players_[i] && players_[i]->tree_ == this) players_[i]->advance(kFixedStep);
+    }
+}
+
+void SceneTree::frame_update(double dt) {
+    for (std::size_t i = 0, n = frame_nodes_.size(); i < n; ++i) {
+        Node* node = frame_nodes_[i];
+        if (node && node->frame_on_ && node->tree_ == this && node->can_process()) node->frame_update(dt);
+    }
+}
+
+void SceneTree::begin_frame() {
+    if (frame_begun_) return;
+    frame_begun_ = true;
+    ++frame_;
+}
+
+void SceneTree::run_frame(int fixed_steps, double frame_dt) {
+    begin_frame();
+    frame_begun_ = false;
+    for (int i = 0; i < fixed_steps; ++i) {
+        fixed_step();
+        if (i + 1 < fixed_steps) flush_frees();
+    }
+    frame_update(frame_dt);
+    flush_frees();
+}
+
+std::vector<Node*> SceneTree::group_members(std::string_view group) const {
+    std::vector<Node*> out;
+    std::vector<Node*> stack{root_.get()};
+    while (!stack.empty()) {
+        Node* n = stack.back();
+        stack.pop_back();
+        if (n->in_group(group)) out.push_back(n);
+        const auto& ch = n->children();
+        for (auto it = ch.rbegin(); it != ch.rend(); ++it) stack.push_back(it->get());
+    }
+    return out;
+}
+
+Node* SceneTree::current_scene() const { return resolve_node(scene_id_); }
+
+void SceneTree::set_scene_now(const std::string& name) {
+    if (!templates_) throw AssetError("no template library to load scene " + name);
+    auto scene = templates_->instantiate(name);  // may throw: the old scene stays as it was
+    if (Node* old = current_scene()) {
+        old->queue_free();
+        free_queued();
+    }
+    paused_ = false;
+    pressed_ = {};
+    scene_name_ = name;
+    scene_id_ = scene->id();
+    trace("scene", name);
+    root_->add_child(std::move(scene));
+}
+
+void SceneTree::change_scene(const std::string& name) { pending_scene_ = name; }
+
+void SceneTree::mouse_button(const MouseEvent& e) {
+    pointer_ = e.position;
+    const Vec2 p = e.position;
+    const bool on_screen = p.x >= 0 && p.y >= 0 && p.x < screen_size().x && p.y < screen_size().y;
+
+    // The topmost visible target under the pointer: highest draw order, then last drawn.
+    MouseTarget* top = nullptr;
+    int top_z = 0;
+    if (on_screen) {
+        std::vector<std::pair<Node*, int>> stack{{root_.get(), 0}};
+        while (!stack.empty()) {
+            auto [n, zparent] = stack.back();
+            stack.pop_back();
+            if (!n->visible()) continue;
+            const int z = zparent + n->draw_order();
+            if (auto* t = dynamic_cast<MouseTarget*>(n); t && t->can_process() && t->contains(p)) {
+                if (!top || z >= top_z) { top = t; top_z = z; }
+            }
+            const auto& ch = n->children();
+            for (auto it = ch.rbegin(); it != ch.rend(); ++it) stack.push_back({it->get(), z});
+        }
+    }
+    Node* held = resolve_node(pressed_);
+    if (e.pressed) {
+        if (top) {
+            if (dynamic_cast<Button*>(top)) pressed_ = top->id();
+            top->mouse_event(e);
+        }
+        return;
+    }
+    pressed_ = {};
+    if (auto* b = dynamic_cast<Button*>(held)) {
+        MouseEvent r = e;
+        r.inside = top == b;
+        b->mouse_event(r);
+        if (top == b) return;
+    }
+    if (top && !dynamic_cast<Button*>(top)) top->mouse_event(e);
+}
+
+void SceneTree::draw(Renderer& r) {
+    Scratch& s = *scratch_;
+    s.draw_items.clear();
+    struct Frame {
+        const Node* n;
+        Transform parent;
+        Color tint;
+        int z;
+    };
+    std::vector<Frame> stack{{root_.get(), Transform{}, Color{}, 0}};
+    std::size_t order = 0;
+    while (!stack.empty()) {
+        Frame f = stack.back();
+        stack.pop_back();
+        if (!f.n->visible()) continue;
+        const Transform t = f.parent * f.n->local_transform();
+        const Color tint = f.tint * f.n->tint();
+        const int z = f.z + f.n->draw_order();
+        if (tint.a > 0.0) s.draw_items.push_back({f.n, t, tint, z, order++});
+        const auto& ch = f.n->children();
+        for (auto it = ch.rbegin(); it != ch.rend(); ++it) stack.push_back({it->get(), t, tint, z});
+    }
+    std::stable_sort(s.draw_items.begin(), s.draw_items.end(),
+                     [](const Scratch::DrawItem& a, const Scratch::DrawItem& b) { return a.z < b.z; });
+    for (const auto& item : s.draw_items) item.node->draw(r, item.t, item.tint);
+}
+
+std::uint64_t SceneTree::state_hash(const Node* from) const {
+    if (!from) from = current_scene();
+    Hasher h;
+    if (!from) return h.value();
+    std::vector<const Node*> stack{from};
+    while (!stack.empty()) {
+        const Node* n = stack.back();
+        stack.pop_back();
+        n->hash_state(h);
+        const auto& ch = n->children();
+        h.add(static_cast<std::int64_t>(ch.size()));
+        for (auto it = ch.rbegin(); it != ch.rend(); ++it) stack.push_back(it->get());
+    }
+    return h.value();
+}
+
+}  // namespace engine

@@ -1,0 +1,144 @@
+#pragma once
+// The scene tree: owns the root node, runs frames, frees nodes at the end of a frame,
+// pauses, switches scenes, detects overlaps and routes mouse input.
+//
+// One frame, always in this order:
+//   1. input events (delivered by the caller before run_frame),
+//   2. the fixed steps due, each: overlap reports, the nodes' fixed steps, then timers and
+//      animations advanced by 1/60 s (frees are carried out between two fixed steps),
+//   3. the frame update,
+//   4. the end-of-frame frees (and a pending scene switch),
+//   5. drawing (by the caller, through draw()).
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/node.hpp"
+
+namespace engine {
+
+class Area;
+class Body;
+class Timer;
+class AnimationPlayer;
+class TemplateLibrary;
+class AudioSink;
+class Renderer;
+
+inline constexpr double kFixedStep = 1.0 / 60.0;
+inline constexpr int kFixedStepsPerSecond = 60;
+
+enum class MouseButton { Left = 1, Middle = 2, Right = 3 };
+
+struct MouseEvent {
+    MouseButton button = MouseButton::Left;
+    bool pressed = true;
+    Vec2 position;       // logical screen position
+    bool inside = true;  // for a button's release: the pointer is still over it
+};
+
+class SceneTree {
+public:
+    SceneTree();
+    ~SceneTree();
+    SceneTree(const SceneTree&) = delete;
+    SceneTree& operator=(const SceneTree&) = delete;
+
+    Node& root() { return *root_; }
+    Node* find(std::string_view path) const { return root_->find(path); }
+    template <class T>
+    T* find_as(std::string_view path) const { return dynamic_cast<T*>(find(path)); }
+
+    // Members of a group, in tree order.
+    std::vector<Node*> group_members(std::string_view group) const;
+
+    // --- frames ---
+    // Opens the next frame before its input is delivered (run_frame opens it otherwise).
+    void begin_frame();
+    void run_frame(int fixed_steps, double frame_dt = kFixedStep);
+    void fixed_step();     // one fixed step (overlaps, nodes, timers, animations)
+    void frame_update(double dt);
+    void flush_frees();    // end-of-frame frees, and a pending scene switch
+    std::int64_t frame() const { return frame_; }
+    std::int64_t fixed_steps_run() const { return steps_; }
+
+    // --- pause ---
+    bool paused() const { return paused_; }
+    void set_paused(bool p) { paused_ = p; }
+
+    // --- scenes ---
+    // The current scene is the root's one child that came from change_scene/set_scene.
+    void set_templates(TemplateLibrary* lib) { templates_ = lib; }
+    TemplateLibrary* templates() const { return templates_; }
+    void set_scene_now(const std::string& name);          // instantiate and show at once
+    void change_scene(const std::string& name);           // at the end of this frame
+    Node* current_scene() const;
+    const std::string& current_scene_name() const { return scene_name_; }
+
+    // --- input ---
+    void mouse_button(const MouseEvent& e);
+    void mouse_motion(Vec2 p) { pointer_ = p; }
+    Vec2 pointer() const { return pointer_; }
+    Node* pressed_node() const { return resolve_node(pressed_); }
+    Vec2 screen_size() const { return {1920.0, 1080.0}; }
+
+    // --- services ---
+    void set_audio(AudioSink* a) { audio_ = a; }
+    AudioSink* audio() const { return audio_; }
+    // Game events for tools and tests ("spawn raso1 3"); nothing happens without a sink.
+    using TraceSink = std::function<void(std::int64_t frame, std::string_view event, std::string_view args)>;
+    void set_trace(TraceSink s) { trace_ = std::move(s); }
+    void trace(std::string_view event, std::string_view args) const {
+        if (trace_) trace_(frame_, event, args);
+    }
+
+    // --- drawing ---
+    void draw(Renderer& r);
+
+    // Digest of every node below `from` (default: the current scene).
+    std::uint64_t state_hash(const Node* from = nullptr) const;
+
+private:
+    friend class Node;
+    void node_entered(Node* n);
+    void node_leaving(Node* n);
+    void queue_free(Node* n);
+    void free_now(Node* n);
+    void free_queued();
+    void update_overlaps();
+    void body_leaving(Body* b, const Node* freeing_root);
+
+    std::unique_ptr<Node> root_;
+    std::vector<Node*> fixed_nodes_;
+    std::vector<Node*> frame_nodes_;
+    std::vector<Timer*> timers_;
+    std::vector<AnimationPlayer*> players_;
+    std::vector<Area*> areas_;
+    std::vector<Body*> bodies_;
+    std::vector<NodeId> free_queue_;
+    bool lists_dirty_ = false;
+    std::uint64_t entry_order_ = 0;
+
+    std::int64_t frame_ = 0;
+    bool frame_begun_ = false;
+    std::int64_t steps_ = 0;
+    bool paused_ = false;
+    TemplateLibrary* templates_ = nullptr;
+    std::string scene_name_;
+    std::string pending_scene_;
+    NodeId scene_id_;
+
+    Vec2 pointer_{-1.0, -1.0};
+    NodeId pressed_;
+    AudioSink* audio_ = nullptr;
+    TraceSink trace_;
+
+    struct Scratch;
+    std::unique_ptr<Scratch> scratch_;
+};
+
+}  // namespace engine

@@ -1,0 +1,99 @@
+#pragma once
+// Scene templates: node trees stored as JSON under assets/scenes/<name>.json, parsed once
+// into flat, immutable records and instantiated as many times as needed. A registry maps
+// the "logic" kind of a template node to the C++ class that runs it.
+//
+// A malformed template, or a picture or sound that is missing or unreadable, raises
+// AssetError naming the file and what is wrong.
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "engine/backend.hpp"
+#include "engine/node.hpp"
+
+namespace engine {
+
+class AssetError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The node types a template can hold.
+enum class NodeType { Node, Sprite, Label, Rect, Button, ClickZone, Body, Area, Shape, Timer, Animations, Sounds };
+
+// Maps logic kinds to factories. A kind names the node type it builds on, so that a
+// template cannot put, say, a battlefield's logic on a button.
+class LogicRegistry {
+public:
+    struct Entry {
+        NodeType base;
+        std::function<std::unique_ptr<Node>()> make;
+        std::vector<std::string> methods;  // callable by name from templates
+    };
+    template <class T>
+    void add(const std::string& kind, NodeType base) {
+        entries_[kind] = Entry{base, [] { return std::unique_ptr<Node>(new T()); }, T::method_names()};
+    }
+    const Entry* find(const std::string& kind) const;
+
+private:
+    std::map<std::string, Entry> entries_;
+};
+
+struct TemplateRecord;
+
+class SceneTemplate {
+public:
+    const std::string& name() const { return name_; }
+    const std::string& file() const { return file_; }
+    std::unique_ptr<Node> instantiate() const;
+    template <class T>
+    std::unique_ptr<T> instantiate_as() const {
+        auto n = instantiate();
+        if (auto* t = dynamic_cast<T*>(n.get())) {
+            n.release();
+            return std::unique_ptr<T>(t);
+        }
+        throw AssetError(file_ + ": the root's logic is not the kind the game expects here");
+    }
+    ~SceneTemplate();
+
+private:
+    friend class TemplateLibrary;
+    std::string name_;
+    std::string file_;
+    std::vector<TemplateRecord> records_;
+};
+
+class TemplateLibrary {
+public:
+    TemplateLibrary(std::filesystem::path assets_root, const LogicRegistry& registry);
+    ~TemplateLibrary();
+    const std::filesystem::path& root() const { return root_; }
+    // Parses assets/scenes/<name>.json on first use.
+    const SceneTemplate& get(const std::string& name);
+    std::unique_ptr<Node> instantiate(const std::string& name) { return get(name).instantiate(); }
+    // Parses every template under assets/scenes, so that a broken one stops the game at start.
+    void load_all();
+    const Picture& picture(const std::string& file, double raster_scale = 1.0);
+    std::string sound_path(const std::string& file, const std::string& from_template);
+
+private:
+    void parse(SceneTemplate& t, const std::string& text);
+    std::filesystem::path root_;
+    const LogicRegistry& registry_;
+    std::map<std::string, std::unique_ptr<SceneTemplate>> templates_;
+    std::map<std::string, std::unique_ptr<Picture>> pictures_;
+    std::vector<std::string> loading_;  // guards against templates that include themselves
+};
+
+// Reads the natural size of an SVG file from its root element; throws AssetError.
+Vec2 svg_size(const std::filesystem::path& file);
+
+}  // namespace engine

@@ -1,0 +1,202 @@
+#include "game/battlefield/escenario.hpp"
+
+#include "engine/templates.hpp"
+#include "game/battlefield/oleadas.hpp"
+#include "game/battlefield/sonidos.hpp"
+#include "game/battlefield/unidad.hpp"
+
+namespace atalaya {
+
+using engine::Node;
+
+escenario* busca_escenario(const Node& desde) {
+    const engine::SceneTree* t = desde.tree();
+    return t ? t->find_as<escenario>(kRutaEscenario) : nullptr;
+}
+
+const escenario::Methods& escenario::methods() {
+    static const Methods m{
+        {"pausa", &escenario::pausa},       {"continuar", &escenario::continuar},
+        {"reiniciar", &escenario::reiniciar}, {"volver", &escenario::volver},
+        {"pulsa_siguiente", &escenario::pulsa_siguiente},
+    };
+    return m;
+}
+
+namespace {
+
+template <class T>
+T* necesita(const Node& from, const char* path) {
+    auto* n = from.find_as<T>(path);
+    if (!n) throw engine::AssetError(std::string("battle scene: element '") + path + "' is missing or of the wrong type");
+    return n;
+}
+
+}  // namespace
+
+void escenario::ready() {
+    gameover_ = necesita<Node>(*this, "gameover");
+    siguiente_ = necesita<engine::Button>(*this, "siguiente");
+    queola_ = necesita<engine::Label>(*this, "siguiente/queola");
+    monedas_ = necesita<engine::Label>(*this, "macadores/monedas/cuantas");
+    vidas_ = necesita<engine::Label>(*this, "macadores/vidas/cuantas");
+    fulanos_ = necesita<Node>(*this, "fulanos");
+
+    gameover_->hide();
+    muestra_pausa(false);
+    siguiente_->hide();
+    escribe_monedas();
+
+    auto bank = tree()->templates()->instantiate("sonidos");
+    sonido_ = dynamic_cast<engine::SoundBank*>(bank.get());
+    if (!sonido_) throw engine::AssetError("sonidos: the sound bank template's root must be of type 'sounds'");
+    for (const char* nombre : kSonidos) {
+        if (!sonido_->has(nombre)) throw engine::AssetError(std::string("sonidos: the sound bank lacks the sample '") + nombre + "'");
+    }
+    bank->set_name("sonido");
+    add_child(std::move(bank));
+
+    set_frame_update_enabled(true);
+    tree()->trace("wave", std::to_string(laola));
+}
+
+void escenario::frame_update(double) {
+    // 1. The next-wave button blinks, shown or hidden.
+    double o = siguiente_->opacity();
+    if (oscilasiguiente == 0) {
+        o -= 0.01;
+        if (o < 0.3) oscilasiguiente = 1;
+    } else {
+        o += 0.01;
+        if (o > 0.9) oscilasiguiente = 0;
+    }
+    siguiente_->set_opacity(o);
+
+    // 2. The game-over panel fades in once the last life is gone.
+    if (pongameover == 1 && !gameover_->visible()) {
+        gameover_->set_opacity(0.0);
+        gameover_->show();
+    }
+    if (pongameover == 1 && gameover_->opacity() < 1.0) gameover_->set_opacity(gameover_->opacity() + 0.05);
+
+    // 3. The wave label, from wave 3 on.
+    if (laola >= 3) queola_->set_text(std::to_string(laola));
+
+    // 4. The button shows at the wave's button time.
+    if (const auto boton = tiempo_boton(laola); boton && *boton * multi == waktu) siguiente_->show();
+
+    // 5. The clock.
+    ++waktu;
+}
+
+void escenario::hash_state(engine::Hasher& h) const {
+    Sprite::hash_state(h);
+    for (int v : {vidas, monedas, laola, waktu, multi, oscilasiguiente, pongameover, lacasucha}) h.add(v);
+}
+
+// --- relays ---
+
+bool escenario::siguevivo(const Node* quen) const {
+    const auto* b = dynamic_cast<const engine::Body*>(quen);
+    return b && b->in_tree() && b->kind == engine::Body::Kind::Moving;
+}
+
+void escenario::_quitar_puntos(Node* jurch, int puntos) {
+    if (!siguevivo(jurch)) return;
+    if (auto* u = dynamic_cast<Unidad*>(jurch)) u->quita_vida(puntos);
+}
+
+void escenario::curara(Node* amiguito, double puntos) {
+    // No liveness test, but a unit that is gone cannot be healed.
+    if (auto* u = dynamic_cast<Unidad*>(amiguito)) u->curar(puntos);
+}
+
+void escenario::retirar(Node* muneco) {
+    if (muneco) muneco->queue_free();
+}
+
+void escenario::audio(const std::string& elaudio) {
+    if (sonido_) sonido_->play(elaudio);
+}
+
+void escenario::unomenos(Node* moneco) {
+    auto* u = dynamic_cast<Unidad*>(moneco);
+    vidas -= 1;
+    audio("error");
+    if (vidas == 0) pongameover = 1;
+    monedas += 2 * (u ? u->pasta() : 0);
+    escribe_monedas();
+    if (u) tree()->trace("escape", u->clase());
+    retirar(moneco);
+    escribe_vidas();
+}
+
+void escenario::ponpasta(int pasta) {
+    monedas += pasta;
+    escribe_monedas();
+}
+
+bool escenario::quita_monedas(int cuantas) {
+    if (monedas < cuantas) return false;
+    monedas -= cuantas;
+    escribe_monedas();
+    return true;
+}
+
+void escenario::cierrabotoneras(Node* botonerahora) {
+    if (Node* abierta = botonera_abierta.get(); abierta && abierta != botonerahora) abierta->queue_free();
+    if (auto* casucha = dynamic_cast<MenuCerrable*>(casucha_abierta.get())) casucha->cierra_b();
+}
+
+// --- buttons ---
+
+void escenario::muestra_pausa(bool si) {
+    if (Node* root = owner()) {
+        for (const char* nombre : {"continuar", "reiniciar", "velo"}) {
+            if (Node* n = root->find(nombre)) n->set_visible(si);
+        }
+    }
+}
+
+void escenario::pausa() {
+    tree()->set_paused(true);
+    muestra_pausa(true);
+}
+
+void escenario::continuar() {
+    tree()->set_paused(false);
+    muestra_pausa(false);
+}
+
+void escenario::reiniciar() {
+    tree()->set_paused(false);
+    tree()->change_scene("splash");
+}
+
+void escenario::volver() { tree()->change_scene("splash"); }
+
+void escenario::pulsa_siguiente() {
+    if (laola >= kUltimaOla) return;  // wave 20 is the last
+    waktu = 0;
+    laola += 1;
+    siguiente_->hide();
+    tree()->trace("wave", std::to_string(laola));
+}
+
+// --- counters ---
+
+void escenario::escribe_monedas() {
+    const std::string t = std::to_string(monedas);
+    if (monedas_->text() != t) {
+        monedas_->set_text(t);
+        tree()->trace("coins", t);
+    }
+}
+
+void escenario::escribe_vidas() {
+    const std::string t = std::to_string(vidas);
+    vidas_->set_text(t);
+    tree()->trace("lives", t);
+}
+
+}  // namespace atalaya

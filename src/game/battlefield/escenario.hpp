@@ -1,0 +1,94 @@
+#pragma once
+// The battlefield controller: the logic of the battle scene's map element.
+//
+// It owns the battle's global state (lives, coins, wave and wave clock), writes the coins and
+// lives counters, holds the sound bank, runs pause, continue, restart and back, fades in the
+// game-over panel, and offers the relays through which units, buildings and projectiles hurt
+// and heal one another, remove themselves, pay, spend, escape and play sounds. Every element
+// of a battle reaches it at "principal/escenario".
+
+#include <string>
+#include <string_view>
+
+#include "engine/logic.hpp"
+#include "engine/nodes.hpp"
+#include "game/battlefield/camino.hpp"
+
+namespace atalaya {
+
+inline constexpr const char* kRutaEscenario = "principal/escenario";
+
+class escenario : public engine::Logic<escenario, engine::Sprite> {
+public:
+    static constexpr int VIDAS = 10;
+    static constexpr int MONEDAS = 400;
+    static constexpr int MULTI = 10;  // frame updates per schedule unit
+
+    int vidas = VIDAS;
+    int monedas = MONEDAS;
+    int laola = 2;
+    int waktu = 0;
+    int multi = MULTI;
+    int oscilasiguiente = 0;
+    int pongameover = 0;
+    int lacasucha = 0;
+    engine::NodeRef<engine::Node> botonera_abierta;
+    engine::NodeRef<engine::Node> casucha_abierta;
+
+    static const Methods& methods();
+
+    void ready() override;
+    void frame_update(double dt) override;
+    void hash_state(engine::Hasher& h) const override;
+
+    // --- relays ---
+    void _quitar_puntos(engine::Node* jurch, int puntos);
+    void curara(engine::Node* amiguito, double puntos);
+    void retirar(engine::Node* muneco);
+    void audio(const std::string& elaudio);
+    void unomenos(engine::Node* moneco);
+    void ponpasta(int pasta);
+    bool quita_monedas(int cuantas);
+    bool siguevivo(const engine::Node* quen) const;
+    template <class T>
+    bool siguevivo(const engine::NodeRef<T>& quen) const { return siguevivo(quen.get()); }
+    Camino caminito(int cual) const { return atalaya::caminito(cual); }
+
+    // --- menu bookkeeping ---
+    void ponbotonera(engine::Node* labotonera) { botonera_abierta = labotonera; }
+    void poncasuchabierta(engine::Node* casucha_a) { casucha_abierta = casucha_a; }
+    void cierrabotoneras(engine::Node* botonerahora = nullptr);
+    void poncasucha() { ++lacasucha; }
+    int quecasucha() const { return lacasucha; }
+
+    // --- buttons ---
+    void pausa();
+    void continuar();
+    void reiniciar();
+    void volver();
+    void pulsa_siguiente();  // the next-wave button
+
+    engine::Node* fulanos() const { return fulanos_; }
+    engine::Button* siguiente() const { return siguiente_; }
+    engine::Node* gameover() const { return gameover_; }
+    engine::Label* contador_monedas() const { return monedas_; }
+    engine::Label* contador_vidas() const { return vidas_; }
+
+private:
+    void escribe_monedas();
+    void escribe_vidas();
+    void muestra_pausa(bool si);
+
+    engine::Node* gameover_ = nullptr;
+    engine::Button* siguiente_ = nullptr;
+    engine::Label* queola_ = nullptr;
+    engine::Label* monedas_ = nullptr;
+    engine::Label* vidas_ = nullptr;
+    engine::Node* fulanos_ = nullptr;
+    engine::SoundBank* sonido_ = nullptr;
+};
+
+// The battlefield of the battle now showing, or nullptr outside a battle.
+escenario* busca_escenario(const engine::Node& desde);
+
+}  // namespace atalaya

@@ -1,0 +1,70 @@
+#include "game/screens/eltejon.hpp"
+
+#include <string>
+
+#include "engine/templates.hpp"
+
+namespace atalaya {
+
+namespace {
+
+engine::Node* necesita(const engine::Node& from, const char* path) {
+    engine::Node* n = from.find(path);
+    if (!n) throw engine::AssetError(std::string("intro scene: element '") + path + "' is missing");
+    return n;
+}
+
+void gira_grados(engine::Node* n, double grados) { n->set_rotation(n->rotation() + engine::deg_to_rad(grados)); }
+
+void crece(engine::Node* n, double k) { n->set_scale(n->scale() + engine::Vec2{k, k}); }
+
+}  // namespace
+
+const eltejon::Methods& eltejon::methods() {
+    static const Methods m{{"saltar", &eltejon::saltar}};
+    return m;
+}
+
+void eltejon::ready() {
+    espiral1_ = necesita(*this, "espiral1");
+    espiral2_ = necesita(*this, "espiral2");
+    const char* fs[4] = {"f1", "f2", "f3", "f4"};
+    for (int i = 0; i < 4; ++i) f_[i] = necesita(*this, fs[i]);
+    tejon_ = necesita(*this, "tejon");
+    eltejonsube_ = necesita(*this, "eltejonsube");
+    sello_ = necesita(*this, "sello");
+    set_frame_update_enabled(true);
+}
+
+void eltejon::frame_update(double) {
+    if (paso == 0) {
+        crece(espiral1_, 0.05);
+        if (espiral1_->scale().x > 3) paso = 1;
+    }
+    if (paso == 1) {
+        crece(espiral2_, 0.02);
+        if (espiral2_->scale().x > 3) paso = 2;
+    }
+    if (paso > 0) {
+        gira_grados(espiral1_, 0.2);
+        gira_grados(espiral2_, -0.4);
+        for (engine::Node* f : f_) gira_grados(f, 0.9);
+        if (eltejonsube_->position().y > 730) eltejonsube_->set_position(eltejonsube_->position() - engine::Vec2{0, 0.5 + acc});
+        if (sello_->position().y > 870 && eltejonsube_->position().y < 850) sello_->set_position(sello_->position() - engine::Vec2{0, 0.5 + acc});
+        acc += 0.5;
+    }
+    if (acc > 180) {
+        for (engine::Node* n : {tejon_, eltejonsube_, sello_}) n->set_opacity(n->opacity() - 0.02);
+    }
+    if (acc == 220) saltar();
+}
+
+void eltejon::saltar() { tree()->change_scene("splash"); }
+
+void eltejon::hash_state(engine::Hasher& h) const {
+    Node::hash_state(h);
+    h.add(paso);
+    h.add(acc);
+}
+
+}  // namespace atalaya

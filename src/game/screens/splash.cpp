@@ -1,0 +1,33 @@
+#include "game/screens/splash.hpp"
+
+#include <string>
+
+#include "engine/templates.hpp"
+
+namespace atalaya {
+
+const splash::Methods& splash::methods() {
+    static const Methods m{{"empezar", &splash::empezar}};
+    return m;
+}
+
+void splash::ready() {
+    loading_ = find("loading");
+    caption_ = find("cargando");
+    if (!loading_ || !caption_) throw engine::AssetError("title scene: elements 'loading' and 'cargando' are required");
+    loading_->hide();
+    caption_->hide();
+    auto t = std::make_unique<engine::Timer>("espera");
+    t->wait_time = ESPERA;
+    t->one_shot = true;
+    t->on_timeout.push_back([this] { tree()->change_scene("principal"); });
+    timer_ = add(std::move(t));
+}
+
+void splash::empezar() {
+    loading_->show();
+    caption_->show();
+    timer_->start();
+}
+
+}  // namespace atalaya

@@ -1,0 +1,25 @@
+#pragma once
+// The title screen: waits for its start button, shows the loading picture and caption, and
+// one second after the last press switches to the battle.
+
+#include "engine/logic.hpp"
+#include "engine/nodes.hpp"
+
+namespace atalaya {
+
+class splash : public engine::Logic<splash, engine::Node> {
+public:
+    static constexpr double ESPERA = 1.0;  // seconds from the press to the battle
+
+    static const Methods& methods();
+    void ready() override;
+    void empezar();
+    engine::Timer* temporizador() const { return timer_; }
+
+private:
+    engine::Node* loading_ = nullptr;
+    engine::Node* caption_ = nullptr;
+    engine::Timer* timer_ = nullptr;
+};
+
+}  // namespace atalaya

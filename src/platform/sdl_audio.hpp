@@ -1,0 +1,40 @@
+#pragma once
+// Sound for the scene tree: SDL2_mixer when a sound device opens, otherwise silence.
+// Either way every sample is loaded and checked, so a broken file stops the game at once.
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/backend.hpp"
+
+struct Mix_Chunk;
+
+namespace platform {
+
+// Checks samples and plays nothing: the headless runner, and windows without a sound card.
+class SilentAudio : public engine::AudioSink {
+public:
+    int load(const std::string& path) override;
+    void play(int handle) override { (void)handle; }
+
+private:
+    std::map<std::string, int> handles_;
+};
+
+class MixerAudio : public engine::AudioSink {
+public:
+    static constexpr int CHANNELS = 32;  // enough that overlapping blows never cut each other off
+    // Opens the sound device; false (and nothing open) when there is none.
+    bool open();
+    ~MixerAudio() override;
+    int load(const std::string& path) override;
+    void play(int handle) override;
+
+private:
+    bool open_ = false;
+    std::map<std::string, int> handles_;
+    std::vector<Mix_Chunk*> chunks_;
+};
+
+}  // namespace platform

@@ -1,0 +1,178 @@
+#include "platform/sdl_video.hpp"
+
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/templates.hpp"
+
+namespace platform {
+
+namespace {
+
+Uint8 to_byte(double v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0, 1.0) * 255.0)); }
+
+std::uint32_t pack(const engine::Color& c) {
+    return (std::uint32_t{to_byte(c.r)} << 24) | (std::uint32_t{to_byte(c.g)} << 16) | (std::uint32_t{to_byte(c.b)} << 8) | 0xffu;
+}
+
+}  // namespace
+
+std::filesystem::path find_font(const std::filesystem::path& assets, bool bold) {
+    const char* file = bold ? "DejaVuSans-Bold.ttf" : "DejaVuSans.ttf";
+    const std::filesystem::path dirs[] = {assets / "fonts", "/usr/share/fonts/truetype/dejavu", "/usr/local/share/fonts",
+                                          "/usr/share/fonts/TTF"};
+    for (const auto& d : dirs) {
+        if (std::filesystem::exists(d / file)) return d / file;
+    }
+    throw engine::AssetError(std::string("font ") + file + " not found in " + (assets / "fonts").string() +
+                             " nor in /usr/share/fonts/truetype/dejavu (install fonts-dejavu-core)");
+}
+
+SdlRenderer::SdlRenderer(SDL_Renderer* r, const std::filesystem::path& assets)
+    : r_(r), font_regular_(find_font(assets, false)), font_bold_(find_font(assets, true)) {
+    if (!TTF_WasInit() && TTF_Init() != 0) throw engine::AssetError(std::string("SDL_ttf: ") + TTF_GetError());
+    SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
+}
+
+SdlRenderer::~SdlRenderer() {
+    for (auto& [p, t] : pictures_) SDL_DestroyTexture(t);
+    for (auto& [k, t] : texts_) SDL_DestroyTexture(t.tex);
+    for (auto& [k, f] : fonts_) TTF_CloseFont(f);
+}
+
+void SdlRenderer::begin_frame(engine::Color clear) {
+    ++frame_;
+    SDL_SetRenderDrawColor(r_, to_byte(clear.r), to_byte(clear.g), to_byte(clear.b), 255);
+    SDL_RenderClear(r_);
+    // Forget strings not drawn for a while (counters change, old numbers go).
+    if (frame_ % 600 == 0) {
+        for (auto it = texts_.begin(); it != texts_.end();) {
+            if (frame_ - it->second.last_used > 600) {
+                SDL_DestroyTexture(it->second.tex);
+                it = texts_.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+}
+
+SDL_Texture* SdlRenderer::picture_texture(const engine::Picture& p) {
+    auto it = pictures_.find(&p);
+    if (it != pictures_.end()) return it->second;
+    SDL_RWops* rw = SDL_RWFromFile(p.path.c_str(), "rb");
+    if (!rw) throw engine::AssetError(p.path + ": cannot open picture: " + SDL_GetError());
+    const int w = std::max(1, static_cast<int>(std::lround(p.width * p.raster_scale)));
+    const int h = std::max(1, static_cast<int>(std::lround(p.height * p.raster_scale)));
+    SDL_Surface* s = IMG_LoadSizedSVG_RW(rw, w, h);
+    SDL_RWclose(rw);
+    if (!s) throw engine::AssetError(p.path + ": malformed SVG picture: " + IMG_GetError());
+    SDL_Texture* t = SDL_CreateTextureFromSurface(r_, s);
+    SDL_FreeSurface(s);
+    if (!t) throw engine::AssetError(p.path + ": cannot make a texture: " + SDL_GetError());
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    pictures_[&p] = t;
+    return t;
+}
+
+void SdlRenderer::draw_texture(SDL_Texture* tex, double w, double h, const engine::Transform& t, const engine::Color& tint) {
+    engine::Transform m = t;
+    SDL_RendererFlip flip = SDL_FLIP_NONE;
+    if (m.determinant() < 0) {  // mirrored: draw flipped, then rotate
+        m.a = -m.a;
+        m.b = -m.b;
+        flip = SDL_FLIP_HORIZONTAL;
+    }
+    const double sx = std::hypot(m.a, m.b), sy = std::hypot(m.c, m.d);
+    const double angle = engine::rad_to_deg(std::atan2(-m.b, m.a));
+    const engine::Vec2 centre = t.apply({w * 0.5, h * 0.5});
+    const SDL_FRect dst{static_cast<float>(centre.x - w * sx * 0.5), static_cast<float>(centre.y - h * sy * 0.5),
+                        static_cast<float>(w * sx), static_cast<float>(h * sy)};
+    SDL_SetTextureColorMod(tex, to_byte(tint.r), to_byte(tint.g), to_byte(tint.b));
+    SDL_SetTextureAlphaMod(tex, to_byte(tint.a));
+    if (flip == SDL_FLIP_NONE && std::abs(angle) < 1e-9) {
+        SDL_RenderCopyF(r_, tex, nullptr, &dst);
+    } else {
+        SDL_RenderCopyExF(r_, tex, nullptr, &dst, -angle, nullptr, flip);
+    }
+}
+
+void SdlRenderer::draw_picture(const engine::Picture& p, const engine::Transform& t, const engine::Color& tint) {
+    draw_texture(picture_texture(p), p.width, p.height, t, tint);
+}
+
+void SdlRenderer::draw_rect(engine::Vec2 size, const engine::Transform& t, const engine::Color& color) {
+    const SDL_Color c{to_byte(color.r), to_byte(color.g), to_byte(color.b), to_byte(color.a)};
+    const engine::Vec2 corners[4] = {t.apply({0, 0}), t.apply({size.x, 0}), t.apply({size.x, size.y}), t.apply({0, size.y})};
+    SDL_Vertex v[4];
+    for (int i = 0; i < 4; ++i) v[i] = SDL_Vertex{{static_cast<float>(corners[i].x), static_cast<float>(corners[i].y)}, c, {0, 0}};
+    const int idx[6] = {0, 1, 2, 0, 2, 3};
+    SDL_RenderGeometry(r_, nullptr, v, 4, idx, 6);
+}
+
+TTF_Font* SdlRenderer::font(int size, bool bold, int outline) {
+    const auto key = std::make_tuple(size, bold, outline);
+    auto it = fonts_.find(key);
+    if (it != fonts_.end()) return it->second;
+    const auto& file = bold ? font_bold_ : font_regular_;
+    TTF_Font* f = TTF_OpenFont(file.c_str(), size);
+    if (!f) throw engine::AssetError(file.string() + ": cannot open font: " + TTF_GetError());
+    TTF_SetFontOutline(f, outline);
+    fonts_[key] = f;
+    return f;
+}
+
+void SdlRenderer::draw_text(std::string_view text, const engine::TextStyle& style, const engine::Transform& t,
+                            const engine::Color& color) {
+    const TextKey key{std::string(text), style.size, style.bold, style.outline, pack(color), pack(style.outline_color)};
+    auto it = texts_.find(key);
+    if (it == texts_.end()) {
+        const std::string s(text);
+        const SDL_Color fill{to_byte(color.r), to_byte(color.g), to_byte(color.b), 255};
+        SDL_Surface* body = TTF_RenderUTF8_Blended(font(style.size, style.bold, 0), s.c_str(), fill);
+        if (!body) return;
+        SDL_Surface* out = body;
+        if (style.outline > 0) {
+            const auto& oc = style.outline_color;
+            SDL_Surface* rim = TTF_RenderUTF8_Blended(font(style.size, style.bold, style.outline), s.c_str(),
+                                                      SDL_Color{to_byte(oc.r), to_byte(oc.g), to_byte(oc.b), 255});
+            if (rim) {
+                SDL_SetSurfaceBlendMode(body, SDL_BLENDMODE_BLEND);
+                SDL_Rect at{style.outline, style.outline, body->w, body->h};
+                SDL_BlitSurface(body, nullptr, rim, &at);
+                SDL_FreeSurface(body);
+                out = rim;
+            }
+        }
+        Text tx;
+        tx.tex = SDL_CreateTextureFromSurface(r_, out);
+        tx.w = out->w;
+        tx.h = out->h;
+        SDL_FreeSurface(out);
+        if (!tx.tex) return;
+        it = texts_.emplace(key, tx).first;
+    }
+    it->second.last_used = frame_;
+    const double w = it->second.w, h = it->second.h;
+    double left = 0.0;
+    if (style.align == engine::TextAlign::Center) left = -w * 0.5;
+    else if (style.align == engine::TextAlign::Right) left = -w;
+    const engine::Transform at = t * engine::Transform{1, 0, 0, 1, left, -h * 0.5};
+    draw_texture(it->second.tex, w, h, at, {1, 1, 1, color.a});
+}
+
+void SdlRenderer::save_png(const std::string& file, int width, int height) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!s) throw engine::AssetError(std::string("screenshot: ") + SDL_GetError());
+    if (SDL_RenderReadPixels(r_, nullptr, SDL_PIXELFORMAT_RGBA32, s->pixels, s->pitch) != 0 || IMG_SavePNG(s, file.c_str()) != 0) {
+        const std::string err = SDL_GetError();
+        SDL_FreeSurface(s);
+        throw engine::AssetError(file + ": cannot write the screenshot: " + err);
+    }
+    SDL_FreeSurface(s);
+}
+
+}  // namespace platform

@@ -1,0 +1,57 @@
+#pragma once
+// Drawing the scene tree with SDL2: SVG pictures rasterised once through SDL2_image and kept
+// as textures, text rendered once per string through SDL2_ttf, rectangles as geometry.
+
+#include <SDL.h>
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "engine/backend.hpp"
+
+typedef struct _TTF_Font TTF_Font;
+
+namespace platform {
+
+// The first font file found in the search path: the game's own folder, then the system's.
+std::filesystem::path find_font(const std::filesystem::path& assets, bool bold);
+
+class SdlRenderer : public engine::Renderer {
+public:
+    SdlRenderer(SDL_Renderer* r, const std::filesystem::path& assets);
+    ~SdlRenderer() override;
+    SdlRenderer(const SdlRenderer&) = delete;
+    SdlRenderer& operator=(const SdlRenderer&) = delete;
+
+    void begin_frame(engine::Color clear);
+    void draw_picture(const engine::Picture& p, const engine::Transform& t, const engine::Color& tint) override;
+    void draw_rect(engine::Vec2 size, const engine::Transform& t, const engine::Color& color) override;
+    void draw_text(std::string_view text, const engine::TextStyle& style, const engine::Transform& t,
+                   const engine::Color& color) override;
+    // Reads the current frame back and writes it as a PNG; throws AssetError on failure.
+    void save_png(const std::string& file, int width, int height);
+    SDL_Renderer* sdl() const { return r_; }
+
+private:
+    struct Text {
+        SDL_Texture* tex = nullptr;
+        int w = 0, h = 0;
+        std::uint64_t last_used = 0;
+    };
+    SDL_Texture* picture_texture(const engine::Picture& p);
+    TTF_Font* font(int size, bool bold, int outline);
+    void draw_texture(SDL_Texture* tex, double w, double h, const engine::Transform& t, const engine::Color& tint);
+
+    SDL_Renderer* r_;
+    std::filesystem::path font_regular_, font_bold_;
+    std::map<const engine::Picture*, SDL_Texture*> pictures_;
+    std::map<std::tuple<int, bool, int>, TTF_Font*> fonts_;
+    using TextKey = std::tuple<std::string, int, bool, int, std::uint32_t, std::uint32_t>;
+    std::map<TextKey, Text> texts_;
+    std::uint64_t frame_ = 0;
+};
+
+}  // namespace platform
