@@ -193,6 +193,15 @@ void SceneTree::free_queued() {
 
 void SceneTree::flush_frees() {
     free_queued();
+    drop_freed();
+    if (!pending_scene_.empty()) {
+        std::string next;
+        next.swap(pending_scene_);
+        set_scene_now(next);
+    }
+}
+
+void SceneTree::drop_freed() {
     if (lists_dirty_) {
         auto gone = [this](Node* n) { return n == nullptr || n->tree_ != this; };
         std::erase_if(fixed_nodes_, [&](Node* n) {
@@ -210,12 +219,6 @@ void SceneTree::flush_frees() {
         lists_dirty_ = false;
     }
     scratch_->graveyard.clear();
-
-    if (!pending_scene_.empty()) {
-        std::string next;
-        next.swap(pending_scene_);
-        set_scene_now(next);
-    }
 }
 
 void SceneTree::update_overlaps() {
@@ -385,6 +388,7 @@ void SceneTree::set_scene_now(const std::string& name) {
     if (Node* old = current_scene()) {
         old->queue_free();
         free_queued();
+        drop_freed();
     }
     paused_ = false;
     pressed_ = {};

@@ -109,6 +109,7 @@ private:
     void queue_free(Node* n);
     void free_now(Node* n);
     void free_queued();
+    void drop_freed();  // forgets freed nodes in the processing lists, then destroys them
     void update_overlaps();
     void body_leaving(Body* b, const Node* freeing_root);
 

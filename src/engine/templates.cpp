@@ -286,7 +286,14 @@ Vec2 svg_size(const std::filesystem::path& file) {
 }
 
 TemplateLibrary::TemplateLibrary(std::filesystem::path assets_root, const LogicRegistry& registry)
-    : root_(std::move(assets_root)), registry_(registry) {}
+    : roots_{std::move(assets_root)}, registry_(registry) {}
+
+std::filesystem::path TemplateLibrary::locate(const std::string& folder, const std::string& file) const {
+    for (const auto& r : roots_) {
+        if (std::filesystem::exists(r / folder / file)) return r / folder / file;
+    }
+    return roots_.front() / folder / file;
+}
 
 TemplateLibrary::~TemplateLibrary() = default;
 
@@ -294,14 +301,14 @@ const Picture& TemplateLibrary::picture(const std::string& file, double raster_s
     const std::string key = file + "@" + std::to_string(raster_scale);
     auto it = pictures_.find(key);
     if (it != pictures_.end()) return *it->second;
-    const auto path = root_ / "pictures" / file;
+    const auto path = locate("pictures", file);
     const Vec2 size = svg_size(path);
     auto p = std::make_unique<Picture>(Picture{path.string(), size.x, size.y, raster_scale});
     return *pictures_.emplace(key, std::move(p)).first->second;
 }
 
 std::string TemplateLibrary::sound_path(const std::string& file, const std::string& where) {
-    const auto path = root_ / "sounds" / file;
+    const auto path = locate("sounds", file);
     if (!std::filesystem::exists(path)) throw AssetError(where + ": sound file " + path.string() + " is missing");
     if (!is_wav(path)) throw AssetError(path.string() + ": not a WAV file");
     return path.string();
@@ -313,7 +320,7 @@ const SceneTemplate& TemplateLibrary::get(const std::string& name) {
     if (std::find(loading_.begin(), loading_.end(), name) != loading_.end()) {
         throw AssetError("template " + name + " includes itself");
     }
-    const auto file = root_ / "scenes" / (name + ".json");
+    const auto file = locate("scenes", name + ".json");
     std::ifstream f(file, std::ios::binary);
     if (!f) throw AssetError(file.string() + ": missing scene template '" + name + "'");
     std::stringstream ss;
@@ -333,11 +340,13 @@ const SceneTemplate& TemplateLibrary::get(const std::string& name) {
 }
 
 void TemplateLibrary::load_all() {
-    const auto dir = root_ / "scenes";
-    if (!std::filesystem::is_directory(dir)) throw AssetError(dir.string() + ": the scene templates folder is missing");
     std::vector<std::string> names;
-    for (const auto& e : std::filesystem::directory_iterator(dir)) {
-        if (e.path().extension() == ".json") names.push_back(e.path().stem().string());
+    for (const auto& r : roots_) {
+        const auto dir = r / "scenes";
+        if (!std::filesystem::is_directory(dir)) throw AssetError(dir.string() + ": the scene templates folder is missing");
+        for (const auto& e : std::filesystem::directory_iterator(dir)) {
+            if (e.path().extension() == ".json") names.push_back(e.path().stem().string());
+        }
     }
     std::sort(names.begin(), names.end());
     for (const auto& n : names) get(n);

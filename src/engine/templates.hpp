@@ -75,7 +75,9 @@ class TemplateLibrary {
 public:
     TemplateLibrary(std::filesystem::path assets_root, const LogicRegistry& registry);
     ~TemplateLibrary();
-    const std::filesystem::path& root() const { return root_; }
+    const std::filesystem::path& root() const { return roots_.front(); }
+    // Another assets folder, searched after the ones before it (tests add their fixtures).
+    void add_root(std::filesystem::path p) { roots_.push_back(std::move(p)); }
     // Parses assets/scenes/<name>.json on first use.
     const SceneTemplate& get(const std::string& name);
     std::unique_ptr<Node> instantiate(const std::string& name) { return get(name).instantiate(); }
@@ -86,7 +88,8 @@ public:
 
 private:
     void parse(SceneTemplate& t, const std::string& text);
-    std::filesystem::path root_;
+    std::filesystem::path locate(const std::string& folder, const std::string& file) const;
+    std::vector<std::filesystem::path> roots_;
     const LogicRegistry& registry_;
     std::map<std::string, std::unique_ptr<SceneTemplate>> templates_;
     std::map<std::string, std::unique_ptr<Picture>> pictures_;

@@ -1,0 +1,180 @@
+// Animations (value tracks, call keys once per cycle, restart on play), mouse input and the
+// template loader's errors.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/nodes.hpp"
+#include "engine/scene_tree.hpp"
+#include "engine/templates.hpp"
+#include "support/mundo.hpp"
+
+using namespace engine;
+
+namespace {
+
+class Duenyo : public Node {
+public:
+    using Node::Node;
+    std::vector<std::pair<std::int64_t, std::string>> llamadas;
+    bool invoke(std::string_view m, Node*) override {
+        llamadas.emplace_back(tree()->fixed_steps_run(), std::string(m));
+        return true;
+    }
+};
+
+struct ConAnimacion {
+    SceneTree tree;
+    Duenyo* owner = nullptr;
+    Node* tronco = nullptr;
+    AnimationPlayer* player = nullptr;
+    ConAnimacion() {
+        owner = tree.root().add(std::make_unique<Duenyo>("unidad"));
+        tronco = owner->add(std::make_unique<Node>("tronco"));
+        auto lib = std::make_shared<std::map<std::string, Animation>>();
+        Animation pegar;
+        pegar.name = "pegar";
+        pegar.length = 0.5;  // 30 steps
+        pegar.loop = true;
+        pegar.calls.push_back({0.25, "alpegar"});
+        Animation morir;
+        morir.name = "morir";
+        morir.length = 0.5;
+        morir.tracks.push_back({"tronco", Property::Opacity, false, {{0.0, 1.0}, {0.5, 0.0}}});
+        morir.calls.push_back({0.5, "muereya"});
+        (*lib)["pegar"] = pegar;
+        (*lib)["morir"] = morir;
+        player = owner->add(std::make_unique<AnimationPlayer>("animaciones"));
+        player->set_library(lib);
+    }
+    void steps(int n) {
+        for (int i = 0; i < n; ++i) tree.run_frame(1);
+    }
+};
+
+}  // namespace
+
+TEST(Animations, LoopingCallKeyFiresOncePerCycle) {
+    ConAnimacion a;
+    a.player->play("pegar");
+    a.steps(95);
+    std::vector<std::int64_t> at;
+    for (auto& [step, m] : a.owner->llamadas) at.push_back(step);
+    EXPECT_EQ(at, (std::vector<std::int64_t>{16, 46, 76}));  // 0.25 s in, then every 0.5 s
+}
+
+TEST(Animations, PlayRestartsFromTheBeginning) {
+    ConAnimacion a;
+    a.player->play("pegar");
+    a.steps(10);
+    a.player->play("pegar");
+    a.steps(10);
+    a.player->play("pegar");
+    a.steps(14);
+    EXPECT_TRUE(a.owner->llamadas.empty()) << "restarted before its striking frame each time";
+    a.steps(2);
+    EXPECT_EQ(a.owner->llamadas.size(), 1u);
+}
+
+TEST(Animations, ValueTracksAndTheCallAtTheEndOfAOneShotAnimation) {
+    ConAnimacion a;
+    a.player->play("morir");
+    a.steps(15);
+    EXPECT_NEAR(a.tronco->opacity(), 0.5, 1e-9);
+    a.steps(30);
+    EXPECT_DOUBLE_EQ(a.tronco->opacity(), 0.0);
+    ASSERT_EQ(a.owner->llamadas.size(), 1u);
+    EXPECT_EQ(a.owner->llamadas[0].second, "muereya");
+    EXPECT_FALSE(a.player->playing());
+}
+
+TEST(Input, TopmostVisibleTargetTakesTheClickAndHiddenZonesNone) {
+    SceneTree tree;
+    auto* abajo = tree.root().add(std::make_unique<Button>("abajo"));
+    abajo->set_position({100, 100});
+    auto* arriba = tree.root().add(std::make_unique<Button>("arriba"));
+    arriba->set_position({120, 100});
+    auto* zona = tree.root().add(std::make_unique<ClickZone>("zona"));
+    zona->set_position({500, 500});
+    std::vector<MouseEvent> eventos;
+    zona->on_input.push_back([&](const MouseEvent& e) { eventos.push_back(e); });
+
+    auto click = [&](Vec2 p, MouseButton b = MouseButton::Left) {
+        tree.mouse_button({b, true, p});
+        tree.mouse_button({b, false, p});
+    };
+    click({110, 100});
+    EXPECT_EQ(arriba->presses(), 1);
+    EXPECT_EQ(abajo->presses(), 0);
+    abajo->set_draw_order(1);
+    click({110, 100});
+    EXPECT_EQ(abajo->presses(), 1);
+    click({110, 100}, MouseButton::Right);
+    EXPECT_EQ(abajo->presses(), 1) << "buttons answer the left button only";
+
+    click({510, 490}, MouseButton::Right);
+    ASSERT_EQ(eventos.size(), 2u) << "press and release";
+    EXPECT_EQ(eventos[0].button, MouseButton::Right);
+    EXPECT_TRUE(eventos[0].pressed);
+    EXPECT_EQ(eventos[0].position, (Vec2{510, 490}));
+    zona->hide();
+    click({510, 490});
+    EXPECT_EQ(eventos.size(), 2u);
+    click({-5, 100});  // on the letterbox bars
+    EXPECT_EQ(abajo->presses() + arriba->presses(), 2);
+}
+
+TEST(Input, DuringAPauseOnlyNodesThatRunAlwaysTakeClicks) {
+    SceneTree tree;
+    auto* normal = tree.root().add(std::make_unique<Button>("normal"));
+    auto* siempre = tree.root().add(std::make_unique<Button>("siempre"));
+    siempre->set_position({300, 0});
+    siempre->set_pause_mode(PauseMode::Always);
+    tree.set_paused(true);
+    for (Vec2 p : {Vec2{0, 0}, Vec2{300, 0}}) {
+        tree.mouse_button({MouseButton::Left, true, p});
+        tree.mouse_button({MouseButton::Left, false, p});
+    }
+    EXPECT_EQ(normal->presses(), 0);
+    EXPECT_EQ(siempre->presses(), 1);
+}
+
+// A broken template stops loading with the file and what is wrong.
+TEST(Templates, ErrorsNameTheFileAndTheField) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("atalaya_plantillas_" + std::to_string(::getpid()));
+    fs::create_directories(dir / "scenes");
+    const struct {
+        const char* text;
+        const char* expected;
+    } casos[] = {
+        {"{\"root\": {\"name\": \"x\",\n \"children\": [ }", "x.json:2: malformed JSON"},
+        {"{\"root\": {\"name\": \"x\", \"type\": \"cohete\"}}", "field 'type' names no node type"},
+        {"{\"root\": {\"name\": \"x\", \"logic\": \"nadie\"}}", "names no kind the game knows"},
+        {"{\"root\": {\"name\": \"x\", \"type\": \"sprite\", \"picture\": \"no_existe.svg\"}}", "no_existe.svg: missing"},
+        {"{\"root\": {\"name\": \"x\", \"position\": [1]}}", "field 'position' must be [x, y]"},
+        {"{\"root\": {\"name\": \"x\", \"logic\": \"splash\", \"children\": [{\"name\": \"b\", \"type\": \"button\", \"on_press\": \"vuela\"}]}}",
+         "kind 'splash' has no method 'vuela'"},
+    };
+    for (const auto& c : casos) {
+        std::ofstream(dir / "scenes" / "x.json") << c.text;
+        LogicRegistry reg;
+        prueba::Mundo m;  // for the game's registry
+        TemplateLibrary lib(dir, m.registry);
+        try {
+            lib.get("x");
+            ADD_FAILURE() << "loaded: " << c.text;
+        } catch (const AssetError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.expected), std::string::npos) << e.what();
+            EXPECT_NE(std::string(e.what()).find("x.json"), std::string::npos) << e.what();
+        }
+    }
+    fs::remove_all(dir);
+}
+
+TEST(Templates, EveryTemplateOfTheGameLoads) {
+    prueba::Mundo m;
+    EXPECT_NO_THROW(m.library.load_all());
+}

@@ -1,0 +1,192 @@
+// The scene tree's semantics: frees at the end of the frame, weak references, groups, the
+// order of a frame, pause and scene switching.
+
+#include <gtest/gtest.h>
+
+#include "engine/nodes.hpp"
+#include "engine/scene_tree.hpp"
+#include "support/mundo.hpp"
+
+using namespace engine;
+
+namespace {
+
+// Records what the tree asks of it, in order, into a shared log.
+class Sonda : public Node {
+public:
+    Sonda(std::string name, std::vector<std::string>* log) : Node(std::move(name)), log_(log) {}
+    void ready() override {
+        log_->push_back(name() + ".ready");
+        set_fixed_step_enabled(true);
+        set_frame_update_enabled(true);
+    }
+    void fixed_step(double) override { log_->push_back(name() + ".fixed"); }
+    void frame_update(double) override { log_->push_back(name() + ".frame"); }
+    bool invoke(std::string_view m, Node*) override {
+        log_->push_back(name() + "." + std::string(m));
+        return true;
+    }
+
+private:
+    std::vector<std::string>* log_;
+};
+
+}  // namespace
+
+TEST(SceneTree, FreeWaitsForTheEndOfTheFrameAndTakesTheSubtree) {
+    SceneTree tree;
+    Node* a = tree.root().add(std::make_unique<Node>("a"));
+    Node* child = a->add(std::make_unique<Node>("hijo"));
+    NodeRef<Node> ra(a), rc(child);
+
+    a->queue_free();
+    a->queue_free();  // twice is once
+    EXPECT_EQ(ra.get(), a) << "a node queued for freeing lives until the frame ends";
+    EXPECT_EQ(tree.find("a/hijo"), child);
+    tree.run_frame(1);
+    EXPECT_EQ(ra.get(), nullptr);
+    EXPECT_EQ(rc.get(), nullptr);
+    EXPECT_EQ(tree.find("a"), nullptr);
+}
+
+TEST(SceneTree, WeakReferenceNeverResolvesToANodeMadeInTheFreedSlot) {
+    SceneTree tree;
+    Node* a = tree.root().add(std::make_unique<Node>("a"));
+    NodeRef<Node> ref(a);
+    const NodeId old = a->id();
+    a->queue_free();
+    tree.run_frame(1);
+    // Slots are reused: make enough nodes that one lands in the old slot.
+    std::vector<Node*> nuevos;
+    for (int i = 0; i < 8; ++i) nuevos.push_back(tree.root().add(std::make_unique<Node>("n")));
+    bool reused = false;
+    for (Node* n : nuevos) reused |= n->id().slot == old.slot;
+    EXPECT_TRUE(reused);
+    EXPECT_EQ(ref.get(), nullptr);
+    EXPECT_TRUE(NodeRef<Node>().get() == nullptr);
+}
+
+TEST(SceneTree, GroupLookupListsMembersInTreeOrder) {
+    SceneTree tree;
+    Node* a = tree.root().add(std::make_unique<Node>("a"));
+    Node* b = a->add(std::make_unique<Node>("b"));
+    Node* c = tree.root().add(std::make_unique<Node>("c"));
+    for (Node* n : {c, b, a}) n->add_to_group("malos");
+    b->add_to_group("voladores");
+    EXPECT_EQ(tree.group_members("malos"), (std::vector<Node*>{a, b, c}));
+    EXPECT_EQ(tree.group_members("voladores"), (std::vector<Node*>{b}));
+    b->remove_from_group("malos");
+    EXPECT_EQ(tree.group_members("malos"), (std::vector<Node*>{a, c}));
+    EXPECT_TRUE(tree.group_members("nadie").empty());
+}
+
+TEST(SceneTree, PathsAddressNodesFromTheRootAndRelatively) {
+    SceneTree tree;
+    Node* p = tree.root().add(std::make_unique<Node>("principal"));
+    Node* e = p->add(std::make_unique<Node>("escenario"));
+    Node* f = e->add(std::make_unique<Node>("fulanos"));
+    EXPECT_EQ(tree.find("principal/escenario/fulanos"), f);
+    EXPECT_EQ(f->find("../.."), p);
+    EXPECT_EQ(f->path(), "principal/escenario/fulanos");
+    EXPECT_EQ(tree.find("principal/nada"), nullptr);
+}
+
+TEST(SceneTree, OneFrameRunsInputStepsUpdateFreesInThisOrder) {
+    SceneTree tree;
+    std::vector<std::string> log;
+    auto* s = tree.root().add(std::make_unique<Sonda>("s", &log));
+    auto* body = tree.root().add(std::make_unique<Body>("b"));
+    body->add(std::make_unique<Shape>("forma"));
+    auto* area = s->add(std::make_unique<Area>("zona"));
+    area->add(std::make_unique<Shape>("forma"));
+    area->on_enter.push_back([&](Body*) { log.push_back("area.enter"); });
+    auto* t = s->add(std::make_unique<Timer>("t"));
+    t->wait_time = 1.0 / 60.0;
+    t->on_timeout.push_back([&] { log.push_back("timer"); });
+    t->start();
+    auto lib = std::make_shared<std::map<std::string, Animation>>();
+    Animation a;
+    a.name = "uno";
+    a.length = 1.0;
+    a.loop = true;
+    a.calls.push_back({0.0, "llamada"});
+    (*lib)["uno"] = a;
+    auto* player = s->add(std::make_unique<AnimationPlayer>("anim"));
+    player->set_library(lib);
+    player->play("uno");
+    log.clear();
+
+    tree.run_frame(2);
+    EXPECT_EQ(log, (std::vector<std::string>{"area.enter", "s.fixed", "timer", "s.llamada", "s.fixed", "timer", "s.frame"}));
+    s->queue_free();
+    tree.run_frame(1);
+    EXPECT_EQ(tree.find("s"), nullptr) << "freed at the end of the frame";
+}
+
+TEST(SceneTree, NodesFreedBetweenTwoFixedStepsTakeNoSecondStep) {
+    SceneTree tree;
+    std::vector<std::string> log;
+    auto* s = tree.root().add(std::make_unique<Sonda>("s", &log));
+    auto* t = s->add(std::make_unique<Timer>("t"));
+    t->wait_time = 1.0 / 60.0;
+    t->one_shot = true;
+    t->on_timeout.push_back([s] { s->queue_free(); });
+    t->start();
+    log.clear();
+    tree.run_frame(3);
+    EXPECT_EQ(log, (std::vector<std::string>{"s.fixed"}));
+}
+
+TEST(SceneTree, PauseStopsStepsTimersAnimationsAndUpdatesButNotAlwaysNodes) {
+    SceneTree tree;
+    std::vector<std::string> log;
+    tree.root().add(std::make_unique<Sonda>("quieto", &log));
+    auto* siempre = tree.root().add(std::make_unique<Sonda>("siempre", &log));
+    siempre->set_pause_mode(PauseMode::Always);
+    auto* t = tree.root().add(std::make_unique<Timer>("t"));
+    t->wait_time = 1.0;
+    t->start();
+    tree.set_paused(true);
+    log.clear();
+    tree.run_frame(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"siempre.fixed", "siempre.frame"}));
+    EXPECT_EQ(t->steps_left(), 60);
+    tree.set_paused(false);
+    tree.run_frame(1);
+    EXPECT_EQ(t->steps_left(), 59);
+}
+
+TEST(SceneTree, TimersCountWholeFixedSteps) {
+    SceneTree tree;
+    auto* rep = tree.root().add(std::make_unique<Timer>("rep"));
+    rep->wait_time = 2.0;
+    auto* one = tree.root().add(std::make_unique<Timer>("one"));
+    one->wait_time = 1.0;
+    one->one_shot = true;
+    one->free_on_timeout = true;
+    std::vector<std::int64_t> rep_at, one_at;
+    rep->on_timeout.push_back([&] { rep_at.push_back(tree.frame()); });
+    one->on_timeout.push_back([&] { one_at.push_back(tree.frame()); });
+    rep->start();
+    one->start();
+    NodeRef<Timer> one_ref(one);
+    for (int i = 0; i < 250; ++i) tree.run_frame(1);
+    EXPECT_EQ(rep_at, (std::vector<std::int64_t>{120, 240}));
+    EXPECT_EQ(one_at, (std::vector<std::int64_t>{60}));
+    EXPECT_EQ(one_ref.get(), nullptr) << "a one-shot timer made on the fly goes after its timeout";
+}
+
+TEST(SceneTree, SceneSwitchWaitsForTheFrameEndAndDiscardsTheOldSceneWhole) {
+    prueba::Mundo m;
+    m.escena("splash");
+    NodeRef<Node> viejo(m.tree.current_scene());
+    NodeRef<Node> hijo(m.tree.find("splash/empezar"));
+    m.tree.change_scene("eltejon");
+    EXPECT_EQ(m.tree.current_scene_name(), "splash");
+    m.frames(1);
+    EXPECT_EQ(m.tree.current_scene_name(), "eltejon");
+    EXPECT_EQ(viejo.get(), nullptr);
+    EXPECT_EQ(hijo.get(), nullptr);
+    EXPECT_EQ(m.tree.root().children().size(), 1u);
+    EXPECT_NE(m.tree.find("eltejon/espiral1"), nullptr);
+}

@@ -1,0 +1,55 @@
+#include "support/mundo.hpp"
+
+#include <gtest/gtest.h>
+
+#include "game/registro.hpp"
+
+namespace prueba {
+
+const char* assets() { return ATALAYA_ASSETS; }
+
+void caminante_prueba::ready() {
+    set_fixed_step_enabled(true);
+    add_to_group("malos");
+}
+
+void caminante_prueba::fixed_step(double dt) {
+    if (caminante.camina(speed, dt, *this)) {
+        ++finales;
+        if (auto* e = atalaya::busca_escenario(*this)) e->unomenos(this);
+    }
+}
+
+Mundo::Mundo() : library(ATALAYA_ASSETS, registry) {
+    atalaya::registra_clases(registry);
+    registry.add<caminante_prueba>("caminante_prueba", engine::NodeType::Body);
+    registry.add<menu_prueba>("menu_prueba", engine::NodeType::Node);
+    library.add_root(ATALAYA_TEST_ASSETS);
+    tree.set_templates(&library);
+    tree.set_audio(&audio);
+    tree.set_trace([this](std::int64_t, std::string_view ev, std::string_view args) {
+        trace.push_back(std::string(ev) + " " + std::string(args));
+        if (ev == "sound") ++sonidos[std::string(args)];
+    });
+}
+
+atalaya::escenario& Mundo::esc() const {
+    auto* e = tree.find_as<atalaya::escenario>(atalaya::kRutaEscenario);
+    if (!e) throw std::runtime_error("no battle is showing");
+    return *e;
+}
+
+caminante_prueba& Mundo::caminante(int carril, double speed) {
+    auto n = library.get("caminante_prueba").instantiate_as<caminante_prueba>();
+    n->speed = speed;
+    n->caminante.path = esc().caminito(carril);
+    return *esc().fulanos()->add(std::move(n));
+}
+
+int Mundo::cuenta(const std::string& evento) const {
+    int n = 0;
+    for (const auto& t : trace) n += t == evento;
+    return n;
+}
+
+}  // namespace prueba

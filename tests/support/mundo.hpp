@@ -1,0 +1,76 @@
+#pragma once
+// A game world for tests: the real templates (plus the fixtures under tests/assets), the
+// scene tree, silent sound and a record of every traced game event.
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/logic.hpp"
+#include "engine/nodes.hpp"
+#include "engine/scene_tree.hpp"
+#include "engine/templates.hpp"
+#include "game/battlefield/camino.hpp"
+#include "game/battlefield/escenario.hpp"
+#include "game/battlefield/unidad.hpp"
+#include "platform/sdl_audio.hpp"
+
+namespace prueba {
+
+// A walker of the test fixtures: walks the lane it is given at `speed` and escapes at its
+// end, as every attacker does; records the blows it takes.
+class caminante_prueba : public engine::Logic<caminante_prueba, engine::Body>, public atalaya::Unidad {
+public:
+    static const Methods& methods() {
+        static const Methods m{};
+        return m;
+    }
+    double speed = 60.0;
+    int bounty = 5;
+    bool muerto = false;
+    std::vector<int> golpes;
+    atalaya::Caminante caminante;
+    int finales = 0;
+
+    void ready() override;
+    void fixed_step(double dt) override;
+    void quita_vida(int puntos) override { golpes.push_back(puntos); }
+    bool morreuou() const override { return muerto; }
+    int pasta() const override { return bounty; }
+    std::string_view clase() const override { return "caminante_prueba"; }
+};
+
+// A menu that records being closed by the battlefield.
+class menu_prueba : public engine::Logic<menu_prueba, engine::Node>, public atalaya::MenuCerrable {
+public:
+    static const Methods& methods() {
+        static const Methods m{};
+        return m;
+    }
+    int cerrado = 0;
+    void cierra_b() override { ++cerrado; }
+};
+
+struct Mundo {
+    Mundo();
+    engine::LogicRegistry registry;
+    engine::TemplateLibrary library;
+    engine::SceneTree tree;
+    platform::SilentAudio audio;
+    std::vector<std::string> trace;  // "event args"
+    std::map<std::string, int> sonidos;
+
+    void escena(const std::string& name) { tree.set_scene_now(name); }
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) tree.run_frame(1);
+    }
+    atalaya::escenario& esc() const;
+    // A test walker on lane `carril`, already in "fulanos".
+    caminante_prueba& caminante(int carril, double speed = 60.0);
+    int cuenta(const std::string& evento) const;
+};
+
+// The folder of the game's real assets.
+const char* assets();
+
+}  // namespace prueba
