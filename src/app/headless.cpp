@@ -28,6 +28,9 @@ class Offscreen {
 public:
     explicit Offscreen(const std::filesystem::path& assets) {
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        // The software renderer draws straight into memory; an accelerated window framebuffer
+        // would only load a GL driver for nothing.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) throw engine::AssetError(std::string("screenshots: SDL video: ") + SDL_GetError());
         SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
         window_ = SDL_CreateWindow("atalaya", 0, 0, 1920, 1080, SDL_WINDOW_HIDDEN);

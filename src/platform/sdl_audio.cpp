@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <filesystem>
 #include <fstream>
 
 #include "engine/templates.hpp"
@@ -45,14 +46,28 @@ int SilentAudio::load(const std::string& path) {
 }
 
 bool MixerAudio::open() {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
-    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+    auto try_open = [] {
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+        if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) == 0) return true;
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
+    };
+    if (SDL_getenv("SDL_AUDIODRIVER")) {
+        open_ = try_open();
+    } else {
+        // Try the drivers one by one, and skip ALSA on a machine without sound cards: it
+        // would only fill the terminal with complaints before failing.
+        const bool cards = std::filesystem::exists("/dev/snd");
+        for (int i = 0; i < SDL_GetNumAudioDrivers() && !open_; ++i) {
+            const std::string name = SDL_GetAudioDriver(i);
+            if (name == "dummy" || name == "disk" || (name == "alsa" && !cards)) continue;
+            SDL_setenv("SDL_AUDIODRIVER", name.c_str(), 1);
+            open_ = try_open();
+        }
+        SDL_setenv("SDL_AUDIODRIVER", "", 1);
     }
-    Mix_AllocateChannels(CHANNELS);
-    open_ = true;
-    return true;
+    if (open_) Mix_AllocateChannels(CHANNELS);
+    return open_;
 }
 
 MixerAudio::~MixerAudio() {
