@@ -2,9 +2,6 @@
 // as fast as the machine allows, with no window and no sound device. Scripted input comes
 // in before each frame's fixed step; screenshots render through SDL's offscreen driver.
 
-#include <SDL.h>
-#include <SDL_image.h>
-
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
@@ -17,49 +14,11 @@
 #include "engine/nodes.hpp"
 #include "game/battlefield/escenario.hpp"
 #include "platform/sdl_audio.hpp"
-#include "platform/sdl_video.hpp"
+#include "platform/offscreen.hpp"
 
 namespace app {
 
 namespace {
-
-// An SDL renderer drawing into a 1920x1080 texture, for screenshots without a display.
-class Offscreen {
-public:
-    explicit Offscreen(const std::filesystem::path& assets) {
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        // The software renderer draws straight into memory; an accelerated window framebuffer
-        // would only load a GL driver for nothing.
-        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) throw engine::AssetError(std::string("screenshots: SDL video: ") + SDL_GetError());
-        SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
-        window_ = SDL_CreateWindow("atalaya", 0, 0, 1920, 1080, SDL_WINDOW_HIDDEN);
-        if (!window_) throw engine::AssetError(std::string("screenshots: ") + SDL_GetError());
-        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
-        if (!renderer_) throw engine::AssetError(std::string("screenshots: ") + SDL_GetError());
-        target_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA8888, SDL_TEXTUREACCESS_TARGET, 1920, 1080);
-        SDL_SetRenderTarget(renderer_, target_);
-        draw_ = std::make_unique<platform::SdlRenderer>(renderer_, assets);
-    }
-    ~Offscreen() {
-        draw_.reset();
-        if (target_) SDL_DestroyTexture(target_);
-        if (renderer_) SDL_DestroyRenderer(renderer_);
-        if (window_) SDL_DestroyWindow(window_);
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    }
-    void capture(engine::SceneTree& tree, const std::string& file) {
-        draw_->begin_frame({0.05, 0.07, 0.12, 1});
-        tree.draw(*draw_);
-        draw_->save_png(file, 1920, 1080);
-    }
-
-private:
-    SDL_Window* window_ = nullptr;
-    SDL_Renderer* renderer_ = nullptr;
-    SDL_Texture* target_ = nullptr;
-    std::unique_ptr<platform::SdlRenderer> draw_;
-};
 
 void collect_buttons(engine::Node& n, const std::string& name, std::vector<engine::Button*>& out) {
     if (!n.visible()) return;
@@ -137,8 +96,8 @@ int run_headless(const Opciones& o) {
         informe.evento(frame, ev, args);
         if (tr) *tr << frame << ' ' << ev << (args.empty() ? "" : " ") << args << '\n';
     });
-    std::unique_ptr<Offscreen> shots;
-    if (!o.screenshots.empty()) shots = std::make_unique<Offscreen>(assets);
+    std::unique_ptr<platform::Offscreen> shots;
+    if (!o.screenshots.empty()) shots = std::make_unique<platform::Offscreen>(assets);
 
     juego.tree.set_scene_now(o.scene);
     bool auto_next = false;

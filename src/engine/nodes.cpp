@@ -159,6 +159,12 @@ void Timer::hash_state(Hasher& h) const {
 
 bool AnimationPlayer::has(const std::string& name) const { return lib_ && lib_->count(name) != 0; }
 
+double AnimationPlayer::length_of(const std::string& name) const {
+    if (!lib_) return 0.0;
+    auto it = lib_->find(name);
+    return it == lib_->end() ? 0.0 : it->second.length;
+}
+
 const std::string& AnimationPlayer::current() const {
     static const std::string none;
     return current_ ? current_->name : none;

@@ -12,7 +12,7 @@
 #include "engine/templates.hpp"
 #include "game/battlefield/camino.hpp"
 #include "game/battlefield/escenario.hpp"
-#include "game/battlefield/sonidos.hpp"
+#include "game/battlefield/catalogo.hpp"
 #include "game/battlefield/unidad.hpp"
 #include "platform/sdl_audio.hpp"
 

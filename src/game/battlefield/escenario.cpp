@@ -1,8 +1,9 @@
 #include "game/battlefield/escenario.hpp"
 
 #include "engine/templates.hpp"
+#include "game/attackers/atacante.hpp"
 #include "game/battlefield/oleadas.hpp"
-#include "game/battlefield/sonidos.hpp"
+#include "game/battlefield/catalogo.hpp"
 #include "game/battlefield/unidad.hpp"
 
 namespace atalaya {
@@ -55,6 +56,7 @@ void escenario::ready() {
     }
     bank->set_name("sonido");
     add_child(std::move(bank));
+    for (const char* clase : kClasesAtacantes) plantillas_[clase] = &tree()->templates()->get(clase);
 
     set_frame_update_enabled(true);
     tree()->trace("wave", std::to_string(laola));
@@ -82,8 +84,12 @@ void escenario::frame_update(double) {
     // 3. The wave label, from wave 3 on.
     if (laola >= 3) queola_->set_text(std::to_string(laola));
 
-    // 4. The button shows at the wave's button time.
-    if (const auto boton = tiempo_boton(laola); boton && *boton * multi == waktu) siguiente_->show();
+    // 4. The entries due now, in the order of the timetable; the button at its time.
+    const Ola& hoy = ola(laola);
+    for (const Entrada& e : hoy.entradas) {
+        if (e.tiempo * multi == waktu) saca(e.clase, e.carril);
+    }
+    if (hoy.boton && *hoy.boton * multi == waktu) siguiente_->show();
 
     // 5. The clock.
     ++waktu;
@@ -141,6 +147,25 @@ bool escenario::quita_monedas(int cuantas) {
     monedas -= cuantas;
     escribe_monedas();
     return true;
+}
+
+int escenario::carril_de(const std::string& clase, int c) {
+    static const std::map<std::string_view, int> propio{
+        {"avestruz", 3}, {"goblin", 1}, {"duende", 1}, {"esqueleto", 1}, {"enano", 1},
+        {"ogro", 1},     {"rinoceronte", 1}, {"demonio", 1}, {"hechicero", 1},
+    };
+    auto it = propio.find(clase);
+    return it == propio.end() ? c : it->second;
+}
+
+void escenario::saca(const std::string& clase, int camino) {
+    auto it = plantillas_.find(clase);
+    if (it == plantillas_.end()) return;  // not an attacker kind
+    auto nuevo = it->second->instantiate_as<atacante>();
+    const int carril = carril_de(clase, camino);
+    nuevo->poncaminito(caminito(carril));
+    tree()->trace("spawn", clase + " " + std::to_string(carril));
+    fulanos_->add(std::move(nuevo));
 }
 
 void escenario::cierrabotoneras(Node* botonerahora) {

@@ -7,11 +7,13 @@
 // and heal one another, remove themselves, pay, spend, escape and play sounds. Every element
 // of a battle reaches it at "principal/escenario".
 
+#include <map>
 #include <string>
 #include <string_view>
 
 #include "engine/logic.hpp"
 #include "engine/nodes.hpp"
+#include "engine/templates.hpp"
 #include "game/battlefield/camino.hpp"
 
 namespace atalaya {
@@ -54,6 +56,30 @@ public:
     bool siguevivo(const engine::NodeRef<T>& quen) const { return siguevivo(quen.get()); }
     Camino caminito(int cual) const { return atalaya::caminito(cual); }
 
+    // --- the spawner: one new attacker of a kind on a lane ---
+    void saca(const std::string& clase, int camino);
+    void sacaraso1(int camino) { saca("raso1", camino); }
+    void sacaraso2(int camino) { saca("raso2", camino); }
+    void sacapirata2(int camino) { saca("pirata2", camino); }
+    void sacapirata1(int c) { saca("pirata1", c); }
+    void sacamurcielago(int c) { saca("murcielago", c); }
+    void sacapajarraco(int c) { saca("pajarraco", c); }
+    void sacalibelula(int c) { saca("libelula", c); }
+    void sacalobo(int c) { saca("lobo", c); }
+    void sacaorco(int c) { saca("orco", c); }
+    void sacaminotauro(int c) { saca("minotauro", c); }
+    void sacavestruz(int c) { saca("avestruz", c); }
+    void sacagoblin(int c) { saca("goblin", c); }
+    void sacaduende(int c) { saca("duende", c); }
+    void sacaesqueleto(int c) { saca("esqueleto", c); }
+    void sacaenano(int c) { saca("enano", c); }
+    void sacaogro(int c) { saca("ogro", c); }
+    void sacarinoceronte(int c) { saca("rinoceronte", c); }
+    void sacademonio(int c) { saca("demonio", c); }
+    void sacahechicero(int c) { saca("hechicero", c); }
+    // The lane a kind walks when asked for lane `c`: nine kinds keep a lane of their own.
+    static int carril_de(const std::string& clase, int c);
+
     // --- menu bookkeeping ---
     void ponbotonera(engine::Node* labotonera) { botonera_abierta = labotonera; }
     void poncasuchabierta(engine::Node* casucha_a) { casucha_abierta = casucha_a; }
@@ -86,6 +112,7 @@ private:
     engine::Label* vidas_ = nullptr;
     engine::Node* fulanos_ = nullptr;
     engine::SoundBank* sonido_ = nullptr;
+    std::map<std::string, const engine::SceneTemplate*, std::less<>> plantillas_;  // one per attacker kind
 };
 
 // The battlefield of the battle now showing, or nullptr outside a battle.

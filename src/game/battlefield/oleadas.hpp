@@ -1,15 +1,29 @@
 #pragma once
-// The wave timetable: waves 2 to 20, each with the time at which its next-wave button shows.
-// Times are in schedule units; the battlefield's clock counts `multi` frame updates a unit.
+// The wave timetable, waves 2 to 20, as constant data: each wave's button time and its
+// entries (time, attacker kind, lane argument) in firing order. Times are in schedule units;
+// the battlefield's clock counts `multi` frame updates a unit.
 
 #include <optional>
+#include <span>
 
 namespace atalaya {
 
 inline constexpr int kPrimeraOla = 2;
 inline constexpr int kUltimaOla = 20;
 
-// The button time of `ola`; none for wave 20, which is the last.
-std::optional<int> tiempo_boton(int ola);
+struct Entrada {
+    int tiempo;
+    const char* clase;  // the kind its spawn operation brings out
+    int carril;         // passed unchanged; kinds with a lane of their own ignore it
+};
+
+struct Ola {
+    std::optional<int> boton;  // none for wave 20, the last
+    std::span<const Entrada> entradas;
+};
+
+// Wave `n`; an empty wave for numbers outside 2..20.
+const Ola& ola(int n);
+std::optional<int> tiempo_boton(int n);
 
 }  // namespace atalaya

@@ -17,6 +17,8 @@ public:
     virtual void curar(double /*puntos*/) {}
     // The bounty paid for killing it (twice this when it escapes); defenders pay none.
     virtual int pasta() const { return 0; }
+    // Defenders: whether it is fighting now (the wolf and the imp pass fighters by).
+    virtual bool pelea() const { return false; }
     // The kind's name, as its template is named ("raso1").
     virtual std::string_view clase() const = 0;
 };

@@ -1,0 +1,32 @@
+#pragma once
+// The thrown machete: spins towards a point above where its target stood (clockwise thrown
+// to the right, mirrored and counter-clockwise to the left) and sticks in the ground at a
+// slant; on a hit its blade vanishes in a spinning flash.
+
+#include "game/projectiles/proyectil.hpp"
+
+namespace atalaya {
+
+class macheta : public proyectil {
+public:
+    static constexpr double SPEED = 900;
+    static constexpr double FIRE_RANGE = 3000;
+    static constexpr int QUITAVIDA = 18;
+    static constexpr double GIRO = 20;           // degrees a step in flight
+    static constexpr double HOJA = 0.18;         // scale of the blade picture
+    static constexpr double EFECTO_CRECE = 0.03;
+    static constexpr double EFECTO_GIRO = 9;     // radians a step
+    static constexpr double EFECTO_FIN = 0.35;
+    static constexpr int CLAVADA = 100;
+    static constexpr double CLAVADA_DERECHA = 220;   // resting angle, thrown to the right
+    static constexpr double CLAVADA_IZQUIERDA = 133; // thrown to the left
+
+    macheta() : proyectil({SPEED, FIRE_RANGE, QUITAVIDA}) {}
+
+protected:
+    engine::Vec2 apunta(engine::Vec2 objetivo) const override { return objetivo + engine::Vec2{0, -300}; }
+    void vuela(double dt) override;
+    void impacto(engine::Body* b) override { golpea_malo(b, "espadas2"); }
+};
+
+}  // namespace atalaya
