@@ -49,6 +49,7 @@ struct Transform {
     double a = 1.0, b = 0.0, c = 0.0, d = 1.0, tx = 0.0, ty = 0.0;
 
     static Transform make(Vec2 pos, double rotation, Vec2 scale) {
+        if (rotation == 0.0) return {scale.x, 0.0, 0.0, scale.y, pos.x, pos.y};
         const double cs = std::cos(rotation), sn = std::sin(rotation);
         return {cs * scale.x, -sn * scale.x, sn * scale.y, cs * scale.y, pos.x, pos.y};
     }

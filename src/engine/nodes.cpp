@@ -104,6 +104,22 @@ void ClickZone::mouse_event(const MouseEvent& e) {
     for (const auto& f : on_input) f(e);
 }
 
+// --- Shape ---
+
+std::vector<Shape*>* Shape::list() {
+    if (auto* b = dynamic_cast<Body*>(parent())) return &b->shapes_;
+    if (auto* a = dynamic_cast<Area*>(parent())) return &a->shapes_;
+    return nullptr;
+}
+
+void Shape::ready() {
+    if (auto* l = list()) l->push_back(this);
+}
+
+void Shape::exiting_tree() {
+    if (auto* l = list()) std::erase(*l, this);
+}
+
 // --- Area ---
 
 std::vector<Body*> Area::overlapping_bodies() const {
@@ -181,14 +197,19 @@ void AnimationPlayer::play(const std::string& name) {
     auto it = lib_->find(name);
     if (it == lib_->end()) return;
     current_ = &it->second;
+    targets_.clear();
+    for (const auto& track : current_->tracks) {
+        Node* n = track.node.empty() ? parent() : (parent() ? parent()->find(track.node) : nullptr);
+        targets_.push_back(n ? n->id() : NodeId{});
+    }
     apply(0.0);
 }
 
 void AnimationPlayer::apply(double t) {
-    Node* base = parent();
-    if (!base || !current_) return;
-    for (const auto& track : current_->tracks) {
-        Node* target = track.node.empty() ? base : base->find(track.node);
+    if (!current_) return;
+    for (std::size_t i = 0; i < current_->tracks.size(); ++i) {
+        const auto& track = current_->tracks[i];
+        Node* target = resolve_node(targets_[i]);
         if (!target || track.keys.empty()) continue;
         const auto& keys = track.keys;
         auto next = std::upper_bound(keys.begin(), keys.end(), t, [](double v, const auto& k) { return v < k.first; });

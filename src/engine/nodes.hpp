@@ -114,8 +114,11 @@ public:
     Vec2 size{20.0, 20.0};
     bool disabled() const { return disabled_; }
     void set_disabled(bool d) { disabled_ = d; }
+    void ready() override;           // joins its body's or area's shape list
+    void exiting_tree() override;    // and leaves it
 
 private:
+    std::vector<Shape*>* list();
     bool disabled_ = false;
 };
 
@@ -127,13 +130,16 @@ class Body : public Node {
 public:
     using Node::Node;
     enum class Kind { Moving, Static, Projectile };
+    const std::vector<Shape*>& shapes() const { return shapes_; }
     Kind kind = Kind::Moving;
     unsigned layer = 1;
     bool static_mode() const { return static_mode_; }
     void set_static_mode(bool s) { static_mode_ = s; }
 
 private:
+    friend class Shape;
     bool static_mode_ = false;
+    std::vector<Shape*> shapes_;  // its direct Shape children in the tree
 };
 
 // An overlap zone: reports bodies (on the layers of its mask) entering and leaving its shapes
@@ -150,6 +156,7 @@ public:
     CallTarget enter_target;  // template-wired
     CallTarget exit_target;
     std::vector<Body*> overlapping_bodies() const;
+    const std::vector<Shape*>& shapes() const { return shapes_; }
     bool overlaps(const Body* b) const;
     std::size_t overlap_count() const { return inside_.size(); }
 
@@ -162,7 +169,9 @@ private:
     };
     void report_enter(Body* b);
     void report_exit(Body* b);
+    friend class Shape;
     std::vector<Inside> inside_;
+    std::vector<Shape*> shapes_;
 };
 
 // Counts whole fixed steps, so that a 2 s timer fires after exactly 120 steps.
@@ -227,6 +236,7 @@ public:
 private:
     void apply(double t);
     void fire_calls(double from, double to, bool inclusive_end);
+    std::vector<NodeId> targets_;  // each track's node, found when the animation starts
     std::shared_ptr<const std::map<std::string, Animation>> lib_;
     const Animation* current_ = nullptr;
     double time_ = 0.0;

@@ -230,9 +230,8 @@ void SceneTree::update_overlaps() {
         if (!b || b->tree_ != this) continue;
         const int bi = static_cast<int>(s.bodies.size());
         s.bodies.push_back(b);
-        for (const auto& c : b->children()) {
-            const auto* sh = dynamic_cast<const Shape*>(c.get());
-            if (!sh || sh->disabled() || sh->is_queued_for_deletion()) continue;
+        for (const Shape* sh : b->shapes()) {
+            if (sh->disabled() || sh->is_queued_for_deletion()) continue;
             s.body_shapes.push_back(place(*sh, bi));
         }
     }
@@ -253,9 +252,8 @@ void SceneTree::update_overlaps() {
         if (!a || a->tree_ != this) continue;
         s.area_shapes.clear();
         if (a->monitoring) {
-            for (const auto& c : a->children()) {
-                const auto* sh = dynamic_cast<const Shape*>(c.get());
-                if (!sh || sh->disabled() || sh->is_queued_for_deletion()) continue;
+            for (const Shape* sh : a->shapes()) {
+                if (sh->disabled() || sh->is_queued_for_deletion()) continue;
                 s.area_shapes.push_back(place(*sh, 0));
             }
         }

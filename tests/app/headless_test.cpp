@@ -64,7 +64,8 @@ TEST(Headless, ReportsAnIdleBattleAfterSixHundredFrames) {
     EXPECT_EQ(j["laola"], 2);
     EXPECT_EQ(j["waktu"], 600);
     EXPECT_EQ(j["game_over"], false);
-    EXPECT_EQ(j["alive"], 0);
+    EXPECT_EQ(j["alive"], 4) << "the first wave's soldiers are on their way";
+    EXPECT_EQ(j["spawned"], nlohmann::json({{"raso2", 4}}));
     for (const char* k : {"spawned", "finished", "escaped", "sounds", "hash"}) EXPECT_TRUE(j.contains(k)) << k;
 }
 

@@ -24,11 +24,13 @@ Mundo::Mundo() : library(ATALAYA_ASSETS, registry) {
     atalaya::registra_clases(registry);
     registry.add<caminante_prueba>("caminante_prueba", engine::NodeType::Body);
     registry.add<menu_prueba>("menu_prueba", engine::NodeType::Node);
+    registry.add<defensor_prueba>("defensor_prueba", engine::NodeType::Body);
     library.add_root(ATALAYA_TEST_ASSETS);
     tree.set_templates(&library);
     tree.set_audio(&audio);
-    tree.set_trace([this](std::int64_t, std::string_view ev, std::string_view args) {
+    tree.set_trace([this](std::int64_t frame, std::string_view ev, std::string_view args) {
         trace.push_back(std::string(ev) + " " + std::string(args));
+        trace_frames.push_back(frame);
         if (ev == "sound") ++sonidos[std::string(args)];
     });
 }
@@ -44,6 +46,20 @@ caminante_prueba& Mundo::caminante(int carril, double speed) {
     n->speed = speed;
     n->caminante.path = esc().caminito(carril);
     return *esc().fulanos()->add(std::move(n));
+}
+
+defensor_prueba& Mundo::defensor(engine::Vec2 donde) {
+    auto n = library.get("defensor_prueba").instantiate_as<defensor_prueba>();
+    n->set_position(donde);
+    return *esc().fulanos()->add(std::move(n));
+}
+
+atalaya::atacante& Mundo::atacante(const std::string& clase, int carril) {
+    esc().saca(clase, carril);
+    auto& hijos = esc().fulanos()->children();
+    auto* a = dynamic_cast<atalaya::atacante*>(hijos.back().get());
+    if (!a) throw std::runtime_error("the spawner made no " + clase);
+    return *a;
 }
 
 int Mundo::cuenta(const std::string& evento) const {

@@ -10,6 +10,7 @@
 #include "engine/nodes.hpp"
 #include "engine/scene_tree.hpp"
 #include "engine/templates.hpp"
+#include "game/attackers/atacante.hpp"
 #include "game/battlefield/camino.hpp"
 #include "game/battlefield/escenario.hpp"
 #include "game/battlefield/catalogo.hpp"
@@ -41,6 +42,24 @@ public:
     std::string_view clase() const override { return "caminante_prueba"; }
 };
 
+// A defender of the test fixtures: a body in "buenos" that stands where it is put and
+// records the blows it takes.
+class defensor_prueba : public engine::Logic<defensor_prueba, engine::Body>, public atalaya::Unidad {
+public:
+    static const Methods& methods() {
+        static const Methods m{};
+        return m;
+    }
+    bool muerto = false;
+    bool pelear = false;
+    std::vector<int> golpes;
+    void ready() override { add_to_group("buenos"); }
+    void quita_vida(int puntos) override { golpes.push_back(puntos); }
+    bool morreuou() const override { return muerto; }
+    bool pelea() const override { return pelear; }
+    std::string_view clase() const override { return "defensor_prueba"; }
+};
+
 // A menu that records being closed by the battlefield.
 class menu_prueba : public engine::Logic<menu_prueba, engine::Node>, public atalaya::MenuCerrable {
 public:
@@ -59,6 +78,7 @@ struct Mundo {
     engine::SceneTree tree;
     platform::SilentAudio audio;
     std::vector<std::string> trace;  // "event args"
+    std::vector<std::int64_t> trace_frames;  // the frame of each trace line
     std::map<std::string, int> sonidos;
 
     void escena(const std::string& name) { tree.set_scene_now(name); }
@@ -69,6 +89,26 @@ struct Mundo {
     // A test walker on lane `carril`, already in "fulanos".
     caminante_prueba& caminante(int carril, double speed = 60.0);
     int cuenta(const std::string& evento) const;
+    // Stretches the wave clock so that the timetable brings nobody out during a test.
+    void sin_oleadas() { esc().multi = 1'000'000; }
+    // Frees every unit on the battlefield.
+    void despeja() {
+        for (const auto& c : esc().fulanos()->children()) c->queue_free();
+        frames(1);
+    }
+    // A test defender standing at `donde` in "fulanos".
+    defensor_prueba& defensor(engine::Vec2 donde);
+    // An attacker of kind `clase` brought out by the spawner on lane `carril`.
+    atalaya::atacante& atacante(const std::string& clase, int carril = 1);
+    // Runs frames until `cond` holds (at most `max`); answers whether it came true.
+    template <class F>
+    bool hasta(F cond, int max = 2000) {
+        for (int i = 0; i < max; ++i) {
+            if (cond()) return true;
+            frames(1);
+        }
+        return cond();
+    }
 };
 
 // The folder of the game's real assets.
