@@ -1,27 +1,85 @@
-// Cost of the game's frames, headless: an idle battle, and the intro playing.
+// Cost of the game's frames, headless.
+//
+//  BM_BatallaEntera   the whole battle with the next-wave button pressed as soon as it shows
+//                     and no defence, from the first frame until the last attacker has left;
+//                     reports frames per second and the speed-up over real time at 60 fps.
+//  BM_Multitud/N      one frame with N attackers alive at once on the four lanes, to show
+//                     that the cost grows about linearly with the number of units.
+//  BM_BatallaQuieta   one frame of an idle battle (before the first attackers come).
+//
+//   build/atalaya_bench [--benchmark_filter=Entera]
 
 #include <benchmark/benchmark.h>
 
 #include "app/juego.hpp"
+#include "game/battlefield/catalogo.hpp"
+#include "game/battlefield/escenario.hpp"
+#include "game/battlefield/oleadas.hpp"
 #include "platform/sdl_audio.hpp"
 
 namespace {
 
-void corre_escena(benchmark::State& state, const char* escena) {
-    app::Juego juego(ATALAYA_ASSETS);
+struct Partida {
+    app::Juego juego{ATALAYA_ASSETS};
     platform::SilentAudio audio;
-    juego.tree.set_audio(&audio);
-    juego.tree.set_scene_now(escena);
-    for (auto _ : state) juego.tree.run_frame(1);
-    state.counters["frames_per_second"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    atalaya::escenario* esc = nullptr;
+    Partida() {
+        juego.tree.set_audio(&audio);
+        juego.tree.set_scene_now("principal");
+        esc = juego.tree.find_as<atalaya::escenario>(atalaya::kRutaEscenario);
+    }
+};
+
+void BM_BatallaEntera(benchmark::State& state) {
+    std::int64_t frames = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto p = std::make_unique<Partida>();
+        state.ResumeTiming();
+        const auto ultima = atalaya::ola(atalaya::kUltimaOla).entradas.back().tiempo * p->esc->multi;
+        while (!(p->esc->laola == atalaya::kUltimaOla && p->esc->waktu > ultima && p->esc->fulanos()->children().empty())) {
+            if (p->esc->siguiente()->visible()) p->esc->siguiente()->press();
+            p->juego.tree.run_frame(1);
+            ++frames;
+        }
+        state.PauseTiming();
+        p.reset();
+        state.ResumeTiming();
+    }
+    state.counters["frames"] = static_cast<double>(frames) / static_cast<double>(state.iterations());
+    state.counters["frames_per_second"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
+    state.counters["speedup_at_60fps"] = benchmark::Counter(static_cast<double>(frames) / 60.0, benchmark::Counter::kIsRate);
 }
 
-void BM_BatallaQuieta(benchmark::State& state) { corre_escena(state, "principal"); }
-void BM_Intro(benchmark::State& state) { corre_escena(state, "eltejon"); }
+void BM_Multitud(benchmark::State& state) {
+    Partida p;
+    p.esc->multi = 1'000'000;  // the timetable stays out of it
+    const auto n = state.range(0);
+    // Bring them out over 200 frames so that they spread along the lanes.
+    for (int f = 0; f < 200; ++f) {
+        for (std::int64_t i = f * n / 200; i < (f + 1) * n / 200; ++i) {
+            p.esc->saca(atalaya::kClasesAtacantes[static_cast<std::size_t>(i) % atalaya::kClasesAtacantes.size()],
+                        static_cast<int>(i % 4) + 1);
+        }
+        p.juego.tree.run_frame(1);
+    }
+    for (auto _ : state) p.juego.tree.run_frame(1);
+    state.counters["alive"] = static_cast<double>(p.esc->fulanos()->children().size());
+    state.SetComplexityN(n);
+}
+
+void BM_BatallaQuieta(benchmark::State& state) {
+    Partida p;
+    for (auto _ : state) {
+        p.juego.tree.run_frame(1);
+        if (p.esc->waktu > 90) p.esc->waktu = 0;  // before the first attackers, over and over
+    }
+}
 
 }  // namespace
 
+BENCHMARK(BM_BatallaEntera)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_Multitud)->Arg(250)->Arg(500)->Arg(1000)->Arg(2000)->Iterations(300)->Unit(benchmark::kMicrosecond)->Complexity(benchmark::oN);
 BENCHMARK(BM_BatallaQuieta);
-BENCHMARK(BM_Intro)->Iterations(400);
 
 BENCHMARK_MAIN();

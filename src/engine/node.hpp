@@ -196,6 +196,7 @@ private:
     bool frame_on_ = false;
     bool in_fixed_list_ = false;  // bookkeeping of the tree's processing lists
     bool in_frame_list_ = false;
+    bool in_kind_list_ = false;
     bool queued_free_ = false;
     PauseMode pause_mode_ = PauseMode::Inherit;
 };

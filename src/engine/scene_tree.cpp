@@ -91,7 +91,8 @@ std::int64_t cell_key(int cx, int cy) {
 struct SceneTree::Scratch {
     std::vector<Body*> bodies;
     std::vector<WorldShape> body_shapes;
-    std::vector<std::pair<std::int64_t, int>> grid;  // (cell, body shape), sorted
+    static constexpr int kLayers = 8;
+    std::vector<std::pair<std::int64_t, int>> grid[kLayers];  // per layer: (cell, body shape), sorted
     std::vector<int> seen;                            // per body shape: last query stamp
     std::vector<int> counts;                          // per body: pairs with the current area
     std::vector<int> touched;
@@ -131,15 +132,16 @@ void SceneTree::node_entered(Node* n) {
         n->in_frame_list_ = true;
         frame_nodes_.push_back(n);
     }
-    if (n->tree_ != this) return;
+    if (n->tree_ != this || n->in_kind_list_) return;
     // Kind lists: registered once, on entering.
-    if (auto* t = dynamic_cast<Timer*>(n); t && std::find(timers_.begin(), timers_.end(), t) == timers_.end()) {
+    n->in_kind_list_ = true;
+    if (auto* t = dynamic_cast<Timer*>(n)) {
         timers_.push_back(t);
-    } else if (auto* p = dynamic_cast<AnimationPlayer*>(n); p && std::find(players_.begin(), players_.end(), p) == players_.end()) {
+    } else if (auto* p = dynamic_cast<AnimationPlayer*>(n)) {
         players_.push_back(p);
-    } else if (auto* a = dynamic_cast<Area*>(n); a && std::find(areas_.begin(), areas_.end(), a) == areas_.end()) {
+    } else if (auto* a = dynamic_cast<Area*>(n)) {
         areas_.push_back(a);
-    } else if (auto* b = dynamic_cast<Body*>(n); b && std::find(bodies_.begin(), bodies_.end(), b) == bodies_.end()) {
+    } else if (auto* b = dynamic_cast<Body*>(n)) {
         bodies_.push_back(b);
     }
 }
@@ -225,7 +227,7 @@ void SceneTree::update_overlaps() {
     Scratch& s = *scratch_;
     s.bodies.clear();
     s.body_shapes.clear();
-    s.grid.clear();
+    for (auto& g : s.grid) g.clear();
     for (Body* b : bodies_) {
         if (!b || b->tree_ != this) continue;
         const int bi = static_cast<int>(s.bodies.size());
@@ -235,14 +237,25 @@ void SceneTree::update_overlaps() {
             s.body_shapes.push_back(place(*sh, bi));
         }
     }
+    // One grid per collision layer, so that an area looks only at the layers it watches;
+    // none for layers that no area watches.
+    unsigned watched = 0;
+    for (const Area* a : areas_) {
+        if (a && a->tree_ == this && a->monitoring) watched |= a->mask;
+    }
     for (int i = 0; i < static_cast<int>(s.body_shapes.size()); ++i) {
         const WorldShape& w = s.body_shapes[static_cast<std::size_t>(i)];
+        const unsigned layer = s.bodies[static_cast<std::size_t>(w.owner)]->layer & watched;
+        if (!layer) continue;
         const int x0 = static_cast<int>(std::floor(w.min_x / kCell)), x1 = static_cast<int>(std::floor(w.max_x / kCell));
         const int y0 = static_cast<int>(std::floor(w.min_y / kCell)), y1 = static_cast<int>(std::floor(w.max_y / kCell));
-        for (int cx = x0; cx <= x1; ++cx)
-            for (int cy = y0; cy <= y1; ++cy) s.grid.emplace_back(cell_key(cx, cy), i);
+        for (int l = 0; l < Scratch::kLayers; ++l) {
+            if (!(layer & (1u << l))) continue;
+            for (int cx = x0; cx <= x1; ++cx)
+                for (int cy = y0; cy <= y1; ++cy) s.grid[l].emplace_back(cell_key(cx, cy), i);
+        }
     }
-    std::sort(s.grid.begin(), s.grid.end());
+    for (auto& g : s.grid) std::sort(g.begin(), g.end());
     s.seen.assign(s.body_shapes.size(), -1);
     s.counts.assign(s.bodies.size(), 0);
     s.reports.clear();
@@ -262,21 +275,23 @@ void SceneTree::update_overlaps() {
             ++stamp;
             const int x0 = static_cast<int>(std::floor(as.min_x / kCell)), x1 = static_cast<int>(std::floor(as.max_x / kCell));
             const int y0 = static_cast<int>(std::floor(as.min_y / kCell)), y1 = static_cast<int>(std::floor(as.max_y / kCell));
-            for (int cx = x0; cx <= x1; ++cx) {
+            for (int l = 0; l < Scratch::kLayers; ++l) {
+              const auto& grid = s.grid[l];
+              if (!(a->mask & (1u << l)) || grid.empty()) continue;
+              for (int cx = x0; cx <= x1; ++cx) {
                 for (int cy = y0; cy <= y1; ++cy) {
                     const std::int64_t key = cell_key(cx, cy);
-                    auto it = std::lower_bound(s.grid.begin(), s.grid.end(), std::make_pair(key, -1));
-                    for (; it != s.grid.end() && it->first == key; ++it) {
+                    auto it = std::lower_bound(grid.begin(), grid.end(), std::make_pair(key, -1));
+                    for (; it != grid.end() && it->first == key; ++it) {
                         const int si = it->second;
                         if (s.seen[static_cast<std::size_t>(si)] == stamp) continue;
                         s.seen[static_cast<std::size_t>(si)] = stamp;
                         const WorldShape& bs = s.body_shapes[static_cast<std::size_t>(si)];
-                        const Body* body = s.bodies[static_cast<std::size_t>(bs.owner)];
-                        if ((body->layer & a->mask) == 0) continue;
                         if (!overlap(as, bs)) continue;
                         if (s.counts[static_cast<std::size_t>(bs.owner)]++ == 0) s.touched.push_back(bs.owner);
                     }
                 }
+              }
             }
         }
         // Diff against what the area held: leavers first, then newcomers in creation order.
