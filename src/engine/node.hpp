@@ -146,6 +146,9 @@ public:
     Color tint() const { return modulate_; }  // colour and opacity, inherited by children
     void set_tint(Color c) { modulate_ = c; }
     int draw_order() const { return z_; }  // relative to the parent's
+    // Children drawn from the top of the screen down (a unit lower on the screen is nearer).
+    bool y_sort() const { return y_sort_; }
+    void set_y_sort(bool on) { y_sort_ = on; }
     void set_draw_order(int z) { z_ = z; }
     int global_draw_order() const;
 
@@ -190,6 +193,7 @@ private:
     double rotation_ = 0.0;
     Color modulate_{};
     bool visible_ = true;
+    bool y_sort_ = false;
     int z_ = 0;
 
     bool fixed_on_ = false;

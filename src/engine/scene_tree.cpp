@@ -473,7 +473,15 @@ void SceneTree::draw(Renderer& r) {
         const int z = f.z + f.n->draw_order();
         if (tint.a > 0.0) s.draw_items.push_back({f.n, t, tint, z, order++});
         const auto& ch = f.n->children();
-        for (auto it = ch.rbegin(); it != ch.rend(); ++it) stack.push_back({it->get(), t, tint, z});
+        if (f.n->y_sort()) {
+            std::vector<const Node*> sorted;
+            sorted.reserve(ch.size());
+            for (const auto& c : ch) sorted.push_back(c.get());
+            std::stable_sort(sorted.begin(), sorted.end(), [](const Node* a, const Node* b) { return a->position().y < b->position().y; });
+            for (auto it = sorted.rbegin(); it != sorted.rend(); ++it) stack.push_back({*it, t, tint, z});
+        } else {
+            for (auto it = ch.rbegin(); it != ch.rend(); ++it) stack.push_back({it->get(), t, tint, z});
+        }
     }
     std::stable_sort(s.draw_items.begin(), s.draw_items.end(),
                      [](const Scratch::DrawItem& a, const Scratch::DrawItem& b) { return a.z < b.z; });

@@ -27,6 +27,7 @@ struct TemplateRecord {
     double rotation = 0.0, opacity = 1.0;
     Color tint{};
     bool visible = true;
+    bool y_sort = false;
     int z = 0;
     std::vector<std::string> groups;
     PauseMode pause = PauseMode::Inherit;
@@ -415,6 +416,7 @@ void TemplateLibrary::parse(SceneTemplate& t, const std::string& text) {
         if ((rec.has_opacity = r.has("opacity"))) rec.opacity = r.number("opacity", 1);
         if ((rec.has_tint = r.has("tint"))) rec.tint = r.color("tint", {});
         rec.visible = r.boolean("visible", true);
+        rec.y_sort = r.boolean("y_sort", false);
         rec.z = r.integer("z", 0);
         if (r.has("groups")) {
             const json& g = r.raw("groups");
@@ -584,6 +586,7 @@ std::unique_ptr<Node> SceneTemplate::instantiate() const {
         if (r.has_tint) n->set_tint(r.tint);
         if (r.has_opacity) n->set_opacity(r.opacity);
         n->set_visible(r.visible);
+        n->set_y_sort(r.y_sort);
         n->set_draw_order(r.z);
         n->set_pause_mode(r.pause);
         for (const auto& g : r.groups) n->add_to_group(g);

@@ -161,3 +161,30 @@ TEST(Script, ParsesEveryEventAndSortsThemByFrame) {
         EXPECT_THROW(app::parse_guion(bad, "s"), app::ScriptError) << bad;
     }
 }
+
+TEST(Headless, AnUndefendedBattleEndsWithEveryAttackerEscaped) {
+    const fs::path script = escribe("solo_auto.txt", "auto-next\n");
+    const Salida s = corre("--headless --scene principal --frames 90000 --script " + script.string() + " --report -");
+    ASSERT_EQ(s.code, 0) << s.err;
+    const auto j = nlohmann::json::parse(s.out);
+    // Pressing at once skips wave 2's two entries after its button time: 277 of the 279 come.
+    long long spawned = 0, pagado = 0;
+    const std::map<std::string, int> pasta{{"avestruz", 10}, {"demonio", 22}, {"duende", 8},    {"enano", 9},
+                                           {"esqueleto", 10}, {"goblin", 8},  {"hechicero", 10}, {"libelula", 4},
+                                           {"lobo", 10},      {"minotauro", 15}, {"murcielago", 8}, {"ogro", 20},
+                                           {"orco", 10},      {"pajarraco", 6}, {"pirata1", 10},  {"pirata2", 8},
+                                           {"raso1", 7},      {"raso2", 5},     {"rinoceronte", 16}};
+    for (const auto& [k, n] : j["spawned"].items()) {
+        spawned += n.get<long long>();
+        pagado += 2LL * pasta.at(k) * n.get<long long>();
+    }
+    EXPECT_EQ(spawned, 277);
+    EXPECT_EQ(j["escaped"], j["spawned"]);
+    EXPECT_TRUE(j["finished"].empty());
+    EXPECT_EQ(j["alive"], 0);
+    EXPECT_EQ(j["laola"], 20);
+    EXPECT_EQ(j["vidas"], 10 - 277);
+    EXPECT_EQ(j["monedas"], 400 + pagado);
+    EXPECT_EQ(j["game_over"], true);
+    EXPECT_EQ(j["sounds"]["error"], 277);
+}
