@@ -55,12 +55,14 @@ bool MixerAudio::open() {
     if (SDL_getenv("SDL_AUDIODRIVER")) {
         open_ = try_open();
     } else {
-        // Try the drivers one by one, and skip ALSA on a machine without sound cards: it
+        // Try the drivers one by one. On a machine without sound cards only a sound server
+        // can play anything: the drivers that go to the hardware (ALSA, and sndio through it)
         // would only fill the terminal with complaints before failing.
         const bool cards = std::filesystem::exists("/dev/snd");
         for (int i = 0; i < SDL_GetNumAudioDrivers() && !open_; ++i) {
             const std::string name = SDL_GetAudioDriver(i);
-            if (name == "dummy" || name == "disk" || (name == "alsa" && !cards)) continue;
+            const bool server = name == "pulseaudio" || name == "pipewire" || name == "jack";
+            if (name == "dummy" || name == "disk" || (!cards && !server)) continue;
             SDL_setenv("SDL_AUDIODRIVER", name.c_str(), 1);
             open_ = try_open();
         }

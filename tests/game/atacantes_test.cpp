@@ -316,3 +316,14 @@ TEST(Spawner, KindsWalkTheLaneAskedForOrTheirOwn) {
     m.frames(100);
     EXPECT_EQ(r1.position(), r2.position());
 }
+
+TEST_F(Ataque, TheSorcerersBallsFlyAtItsTargetAndHurtIt) {
+    atacante& h = en_camino("hechicero");
+    // A defender well inside its casting range, ahead of it on the road.
+    defensor_prueba& d = m.defensor(h.position() + Vec2{-120, -100});
+    ASSERT_TRUE(m.hasta([&] { return d.golpes.size() >= 2; }, 400)) << "two casts land within a few seconds";
+    EXPECT_EQ(d.golpes, (std::vector<int>{15, 15}));
+    EXPECT_GE(m.sonidos["tirar_bola"], 2);
+    EXPECT_EQ(m.sonidos["pilla_bola"], 2);
+    EXPECT_FALSE(h.caminante.move);
+}
