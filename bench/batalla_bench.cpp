@@ -6,6 +6,8 @@
 //  BM_Multitud/N      one frame with N attackers alive at once on the four lanes, to show
 //                     that the cost grows about linearly with the number of units.
 //  BM_BatallaQuieta   one frame of an idle battle (before the first attackers come).
+//  BM_Dibujo/N        drawing one 1920x1080 battle frame with N attackers through SDL's
+//                     software renderer (the slowest way the game draws).
 //
 //   build/atalaya_bench [--benchmark_filter=Entera]
 
@@ -15,6 +17,7 @@
 #include "game/battlefield/catalogo.hpp"
 #include "game/battlefield/escenario.hpp"
 #include "game/battlefield/oleadas.hpp"
+#include "platform/offscreen.hpp"
 #include "platform/sdl_audio.hpp"
 
 namespace {
@@ -76,8 +79,25 @@ void BM_BatallaQuieta(benchmark::State& state) {
     }
 }
 
+void BM_Dibujo(benchmark::State& state) {
+    Partida p;
+    platform::Offscreen pantalla(ATALAYA_ASSETS);
+    p.esc->multi = 1'000'000;
+    const auto n = state.range(0);
+    for (int f = 0; f < 200; ++f) {
+        for (std::int64_t i = f * n / 200; i < (f + 1) * n / 200; ++i) {
+            p.esc->saca(atalaya::kClasesAtacantes[static_cast<std::size_t>(i) % atalaya::kClasesAtacantes.size()],
+                        static_cast<int>(i % 4) + 1);
+        }
+        p.juego.tree.run_frame(1);
+    }
+    pantalla.draw(p.juego.tree);  // pictures and text are rasterised on first use
+    for (auto _ : state) pantalla.draw(p.juego.tree);
+}
+
 }  // namespace
 
+BENCHMARK(BM_Dibujo)->Arg(0)->Arg(50)->Arg(200)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BatallaEntera)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_Multitud)->Arg(250)->Arg(500)->Arg(1000)->Arg(2000)->Iterations(300)->Unit(benchmark::kMicrosecond)->Complexity(benchmark::oN);
 BENCHMARK(BM_BatallaQuieta);

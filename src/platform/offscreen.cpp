@@ -17,7 +17,7 @@ Offscreen::Offscreen(const std::filesystem::path& assets) {
     if (!window_) throw engine::AssetError(std::string("screenshots: ") + SDL_GetError());
     renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
     if (!renderer_) throw engine::AssetError(std::string("screenshots: ") + SDL_GetError());
-    target_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA8888, SDL_TEXTUREACCESS_TARGET, 1920, 1080);
+    target_ = SDL_CreateTexture(renderer_, SdlRenderer::kFormato, SDL_TEXTUREACCESS_TARGET, 1920, 1080);
     SDL_SetRenderTarget(renderer_, target_);
     draw_ = std::make_unique<SdlRenderer>(renderer_, assets);
 }
@@ -30,9 +30,14 @@ Offscreen::~Offscreen() {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
-void Offscreen::capture(engine::SceneTree& tree, const std::string& file) {
+void Offscreen::draw(engine::SceneTree& tree) {
     draw_->begin_frame({0.05, 0.07, 0.12, 1});
     tree.draw(*draw_);
+    SDL_RenderFlush(renderer_);  // the software renderer batches: carry the drawing out now
+}
+
+void Offscreen::capture(engine::SceneTree& tree, const std::string& file) {
+    draw(tree);
     draw_->save_png(file, 1920, 1080);
 }
 

@@ -20,6 +20,8 @@ public:
     Offscreen(const Offscreen&) = delete;
     Offscreen& operator=(const Offscreen&) = delete;
     SdlRenderer& renderer() { return *draw_; }
+    // Draws the whole tree into the picture.
+    void draw(engine::SceneTree& tree);
     // Draws the whole tree and writes the picture; throws AssetError on failure.
     void capture(engine::SceneTree& tree, const std::string& file);
 

@@ -18,6 +18,20 @@ std::uint32_t pack(const engine::Color& c) {
     return (std::uint32_t{to_byte(c.r)} << 24) | (std::uint32_t{to_byte(c.g)} << 16) | (std::uint32_t{to_byte(c.b)} << 8) | 0xffu;
 }
 
+// Whether every pixel of a 32-bit surface is fully opaque.
+bool opaca(SDL_Surface* s) {
+    if (SDL_MUSTLOCK(s)) SDL_LockSurface(s);
+    bool all = true;
+    for (int y = 0; y < s->h && all; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+        for (int x = 0; x < s->w; ++x) {
+            if ((row[x] & s->format->Amask) != s->format->Amask) { all = false; break; }
+        }
+    }
+    if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
+    return all;
+}
+
 }  // namespace
 
 std::filesystem::path find_font(const std::filesystem::path& assets, bool bold) {
@@ -38,7 +52,7 @@ SdlRenderer::SdlRenderer(SDL_Renderer* r, const std::filesystem::path& assets)
 }
 
 SdlRenderer::~SdlRenderer() {
-    for (auto& [p, t] : pictures_) SDL_DestroyTexture(t);
+    for (auto& [p, t] : pictures_) SDL_DestroyTexture(t.tex);
     for (auto& [k, t] : texts_) SDL_DestroyTexture(t.tex);
     for (auto& [k, f] : fonts_) TTF_CloseFont(f);
 }
@@ -60,25 +74,29 @@ void SdlRenderer::begin_frame(engine::Color clear) {
     }
 }
 
-SDL_Texture* SdlRenderer::picture_texture(const engine::Picture& p) {
+SdlRenderer::Textura SdlRenderer::picture_texture(const engine::Picture& p) {
     auto it = pictures_.find(&p);
     if (it != pictures_.end()) return it->second;
     SDL_RWops* rw = SDL_RWFromFile(p.path.c_str(), "rb");
     if (!rw) throw engine::AssetError(p.path + ": cannot open picture: " + SDL_GetError());
     const int w = std::max(1, static_cast<int>(std::lround(p.width * p.raster_scale)));
     const int h = std::max(1, static_cast<int>(std::lround(p.height * p.raster_scale)));
-    SDL_Surface* s = IMG_LoadSizedSVG_RW(rw, w, h);
+    SDL_Surface* loaded = IMG_LoadSizedSVG_RW(rw, w, h);
     SDL_RWclose(rw);
-    if (!s) throw engine::AssetError(p.path + ": malformed SVG picture: " + IMG_GetError());
-    SDL_Texture* t = SDL_CreateTextureFromSurface(r_, s);
+    if (!loaded) throw engine::AssetError(p.path + ": malformed SVG picture: " + IMG_GetError());
+    // In the screen's own pixel format the software renderer blends many times faster.
+    SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, kFormato, 0);
+    SDL_FreeSurface(loaded);
+    if (!s) throw engine::AssetError(p.path + ": cannot convert the picture: " + SDL_GetError());
+    Textura tx{SDL_CreateTextureFromSurface(r_, s), opaca(s)};
     SDL_FreeSurface(s);
-    if (!t) throw engine::AssetError(p.path + ": cannot make a texture: " + SDL_GetError());
-    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-    pictures_[&p] = t;
-    return t;
+    if (!tx.tex) throw engine::AssetError(p.path + ": cannot make a texture: " + SDL_GetError());
+    pictures_[&p] = tx;
+    return tx;
 }
 
-void SdlRenderer::draw_texture(SDL_Texture* tex, double w, double h, const engine::Transform& t, const engine::Color& tint) {
+void SdlRenderer::draw_texture(SDL_Texture* tex, double w, double h, const engine::Transform& t, const engine::Color& tint,
+                               bool opaque) {
     engine::Transform m = t;
     SDL_RendererFlip flip = SDL_FLIP_NONE;
     if (m.determinant() < 0) {  // mirrored: draw flipped, then rotate
@@ -93,6 +111,8 @@ void SdlRenderer::draw_texture(SDL_Texture* tex, double w, double h, const engin
                         static_cast<float>(w * sx), static_cast<float>(h * sy)};
     SDL_SetTextureColorMod(tex, to_byte(tint.r), to_byte(tint.g), to_byte(tint.b));
     SDL_SetTextureAlphaMod(tex, to_byte(tint.a));
+    // A picture without transparency, drawn at full opacity, is copied rather than blended.
+    SDL_SetTextureBlendMode(tex, opaque && tint.a >= 1.0 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     if (flip == SDL_FLIP_NONE && std::abs(angle) < 1e-9) {
         SDL_RenderCopyF(r_, tex, nullptr, &dst);
     } else {
@@ -101,7 +121,8 @@ void SdlRenderer::draw_texture(SDL_Texture* tex, double w, double h, const engin
 }
 
 void SdlRenderer::draw_picture(const engine::Picture& p, const engine::Transform& t, const engine::Color& tint) {
-    draw_texture(picture_texture(p), p.width, p.height, t, tint);
+    const Textura tx = picture_texture(p);
+    draw_texture(tx.tex, p.width, p.height, t, tint, tx.opaca);
 }
 
 void SdlRenderer::draw_rect(engine::Vec2 size, const engine::Transform& t, const engine::Color& color) {
@@ -148,6 +169,10 @@ void SdlRenderer::draw_text(std::string_view text, const engine::TextStyle& styl
             }
         }
         Text tx;
+        if (SDL_Surface* conv = SDL_ConvertSurfaceFormat(out, kFormato, 0)) {
+            SDL_FreeSurface(out);
+            out = conv;
+        }
         tx.tex = SDL_CreateTextureFromSurface(r_, out);
         tx.w = out->w;
         tx.h = out->h;

@@ -21,6 +21,9 @@ std::filesystem::path find_font(const std::filesystem::path& assets, bool bold);
 
 class SdlRenderer : public engine::Renderer {
 public:
+    // The pixel format of every texture, and of the offscreen target.
+    static constexpr Uint32 kFormato = SDL_PIXELFORMAT_ARGB8888;
+
     SdlRenderer(SDL_Renderer* r, const std::filesystem::path& assets);
     ~SdlRenderer() override;
     SdlRenderer(const SdlRenderer&) = delete;
@@ -41,13 +44,18 @@ private:
         int w = 0, h = 0;
         std::uint64_t last_used = 0;
     };
-    SDL_Texture* picture_texture(const engine::Picture& p);
+    struct Textura {
+        SDL_Texture* tex = nullptr;
+        bool opaca = false;  // no transparent pixel: copied, not blended, at full opacity
+    };
+    Textura picture_texture(const engine::Picture& p);
     TTF_Font* font(int size, bool bold, int outline);
-    void draw_texture(SDL_Texture* tex, double w, double h, const engine::Transform& t, const engine::Color& tint);
+    void draw_texture(SDL_Texture* tex, double w, double h, const engine::Transform& t, const engine::Color& tint,
+                      bool opaque = false);
 
     SDL_Renderer* r_;
     std::filesystem::path font_regular_, font_bold_;
-    std::map<const engine::Picture*, SDL_Texture*> pictures_;
+    std::map<const engine::Picture*, Textura> pictures_;
     std::map<std::tuple<int, bool, int>, TTF_Font*> fonts_;
     using TextKey = std::tuple<std::string, int, bool, int, std::uint32_t, std::uint32_t>;
     std::map<TextKey, Text> texts_;
