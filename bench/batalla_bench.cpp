@@ -31,6 +31,18 @@ struct Partida {
         juego.tree.set_scene_now("principal");
         esc = juego.tree.find_as<atalaya::escenario>(atalaya::kRutaEscenario);
     }
+    // N attackers of every kind on the four lanes, brought out over 200 frames so that they
+    // spread along them; the timetable stays out of it.
+    void multitud(std::int64_t n) {
+        esc->multi = 1'000'000;
+        for (int f = 0; f < 200; ++f) {
+            for (std::int64_t i = f * n / 200; i < (f + 1) * n / 200; ++i) {
+                esc->saca(atalaya::kClasesAtacantes[static_cast<std::size_t>(i) % atalaya::kClasesAtacantes.size()],
+                          static_cast<int>(i % 4) + 1);
+            }
+            juego.tree.run_frame(1);
+        }
+    }
 };
 
 void BM_BatallaEntera(benchmark::State& state) {
@@ -56,16 +68,8 @@ void BM_BatallaEntera(benchmark::State& state) {
 
 void BM_Multitud(benchmark::State& state) {
     Partida p;
-    p.esc->multi = 1'000'000;  // the timetable stays out of it
     const auto n = state.range(0);
-    // Bring them out over 200 frames so that they spread along the lanes.
-    for (int f = 0; f < 200; ++f) {
-        for (std::int64_t i = f * n / 200; i < (f + 1) * n / 200; ++i) {
-            p.esc->saca(atalaya::kClasesAtacantes[static_cast<std::size_t>(i) % atalaya::kClasesAtacantes.size()],
-                        static_cast<int>(i % 4) + 1);
-        }
-        p.juego.tree.run_frame(1);
-    }
+    p.multitud(n);
     for (auto _ : state) p.juego.tree.run_frame(1);
     state.counters["alive"] = static_cast<double>(p.esc->fulanos()->children().size());
     state.SetComplexityN(n);
@@ -82,15 +86,8 @@ void BM_BatallaQuieta(benchmark::State& state) {
 void BM_Dibujo(benchmark::State& state) {
     Partida p;
     platform::Offscreen pantalla(ATALAYA_ASSETS);
-    p.esc->multi = 1'000'000;
     const auto n = state.range(0);
-    for (int f = 0; f < 200; ++f) {
-        for (std::int64_t i = f * n / 200; i < (f + 1) * n / 200; ++i) {
-            p.esc->saca(atalaya::kClasesAtacantes[static_cast<std::size_t>(i) % atalaya::kClasesAtacantes.size()],
-                        static_cast<int>(i % 4) + 1);
-        }
-        p.juego.tree.run_frame(1);
-    }
+    p.multitud(n);
     pantalla.draw(p.juego.tree);  // pictures and text are rasterised on first use
     for (auto _ : state) pantalla.draw(p.juego.tree);
 }

@@ -155,8 +155,6 @@ public:
     // --- processing ---
     void set_fixed_step_enabled(bool on);
     void set_frame_update_enabled(bool on);
-    bool fixed_step_enabled() const { return fixed_on_; }
-    bool frame_update_enabled() const { return frame_on_; }
     PauseMode pause_mode() const { return pause_mode_; }
     void set_pause_mode(PauseMode m) { pause_mode_ = m; }
     bool can_process() const;  // false while the tree is paused, unless this node runs always

@@ -158,7 +158,6 @@ public:
     std::vector<Body*> overlapping_bodies() const;
     const std::vector<Shape*>& shapes() const { return shapes_; }
     bool overlaps(const Body* b) const;
-    std::size_t overlap_count() const { return inside_.size(); }
 
 private:
     friend class SceneTree;

@@ -36,7 +36,6 @@ public:
                    const engine::Color& color) override;
     // Reads the current frame back and writes it as a PNG; throws AssetError on failure.
     void save_png(const std::string& file, int width, int height);
-    SDL_Renderer* sdl() const { return r_; }
 
 private:
     struct Text {

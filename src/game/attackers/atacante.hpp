@@ -78,7 +78,6 @@ public:
     void retirar();
     void _seguir_moviendo() { caminante.move = true; }
     void _barra(double escala);
-    bool terminado() const { return terminado_; }  // muereya has run
 
     void ready() override;
     void fixed_step(double dt) override;

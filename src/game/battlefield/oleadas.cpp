@@ -143,6 +143,4 @@ const Ola& ola(int n) {
     return olas[static_cast<std::size_t>(n - kPrimeraOla)];
 }
 
-std::optional<int> tiempo_boton(int n) { return ola(n).boton; }
-
 }  // namespace atalaya

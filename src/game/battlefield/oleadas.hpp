@@ -24,6 +24,5 @@ struct Ola {
 
 // Wave `n`; an empty wave for numbers outside 2..20.
 const Ola& ola(int n);
-std::optional<int> tiempo_boton(int n);
 
 }  // namespace atalaya
