@@ -34,10 +34,14 @@ struct Partida {
     // N attackers of every kind on the four lanes, brought out over 200 frames so that they
     // spread along them; the timetable stays out of it.
     void multitud(std::int64_t n) {
+        std::vector<std::string> clases;
+        for (const atalaya::Ficha& f : atalaya::catalogo()) {
+            if (f.lado == atalaya::Lado::Malos) clases.push_back(f.nombre);
+        }
         esc->multi = 1'000'000;
         for (int f = 0; f < 200; ++f) {
             for (std::int64_t i = f * n / 200; i < (f + 1) * n / 200; ++i) {
-                esc->saca(atalaya::kClasesAtacantes[static_cast<std::size_t>(i) % atalaya::kClasesAtacantes.size()],
+                esc->saca(clases[static_cast<std::size_t>(i) % clases.size()],
                           static_cast<int>(i % 4) + 1);
             }
             juego.tree.run_frame(1);

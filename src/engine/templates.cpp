@@ -47,7 +47,7 @@ struct TemplateRecord {
     CallTarget call, call2;  // press / enter / timeout, and exit
 
     Body::Kind body_kind = Body::Kind::Moving;
-    unsigned layer = 1, mask = ~0u;
+    unsigned layer = 0, mask = ~0u;  // bodies are on no layer unless they say so
     bool monitoring = true;
     Shape::Kind shape_kind = Shape::Kind::Circle;
 
@@ -93,6 +93,39 @@ std::unique_ptr<Node> make_plain(NodeType t) {
         case NodeType::Sounds: return std::make_unique<SoundBank>();
     }
     return std::make_unique<Node>();
+}
+
+// The keys each kind of template node may carry; anything else is a mistake ("positon") and
+// refused, so that a misspelt key never passes silently.
+const std::vector<std::string>& common_keys() {
+    static const std::vector<std::string> k{"name", "type", "logic", "position", "scale", "rotation", "opacity", "tint",
+                                            "visible", "z", "y_sort", "groups", "pause", "children"};
+    return k;
+}
+
+const std::vector<std::string>& keys_of(NodeType t) {
+    static const std::map<NodeType, std::vector<std::string>> k{
+        {NodeType::Node, {}},
+        {NodeType::Sprite, {"picture", "pictures", "frame", "centered", "offset", "raster"}},
+        {NodeType::Label, {"text", "size", "bold", "outline", "outline_color", "align", "color"}},
+        {NodeType::Rect, {"size", "color", "centered"}},
+        {NodeType::Button, {"size", "radius", "on_press"}},
+        {NodeType::ClickZone, {"size", "radius"}},
+        {NodeType::Body, {"kind", "layer"}},
+        {NodeType::Area, {"mask", "monitoring", "on_enter", "on_exit"}},
+        {NodeType::Shape, {"radius", "size"}},
+        {NodeType::Timer, {"wait", "one_shot", "autostart", "on_timeout"}},
+        {NodeType::Animations, {"animations", "autoplay"}},
+        {NodeType::Sounds, {"samples"}}};
+    return k.at(t);
+}
+
+void refuse_unknown_keys(const json& j, const std::vector<std::string>& a, const std::vector<std::string>& b, const std::string& where) {
+    for (const auto& [key, value] : j.items()) {
+        if (std::find(a.begin(), a.end(), key) == a.end() && std::find(b.begin(), b.end(), key) == b.end()) {
+            throw AssetError(where + ": unknown key '" + key + "'");
+        }
+    }
 }
 
 // Reads fields of one JSON node, with messages that name the file, the node and the field.
@@ -203,6 +236,7 @@ std::shared_ptr<const std::map<std::string, Animation>> parse_animations(const j
     for (const auto& [name, a] : j.items()) {
         const std::string w = where + ": animation '" + name + "'";
         if (!a.is_object()) throw AssetError(w + " must be an object");
+        refuse_unknown_keys(a, {"length", "loop", "tracks", "calls"}, {}, w);
         Reader r(a, w);
         Animation anim;
         anim.name = name;
@@ -213,6 +247,7 @@ std::shared_ptr<const std::map<std::string, Animation>> parse_animations(const j
             if (!r.raw("tracks").is_array()) r.fail("tracks", "must be a list");
             for (const auto& t : r.raw("tracks")) {
                 if (!t.is_object()) r.fail("tracks", "must hold objects");
+                refuse_unknown_keys(t, {"node", "property", "interp", "keys"}, {}, w + ": a track");
                 Reader tr(t, w);
                 Animation::Track track;
                 track.node = tr.string("node");
@@ -351,6 +386,29 @@ void TemplateLibrary::load_all() {
     }
     std::sort(names.begin(), names.end());
     for (const auto& n : names) get(n);
+
+    // The templates each kind instantiates, and the samples it plays.
+    std::vector<std::pair<std::string, std::string>> bank;
+    if (!registry_.sound_bank().empty()) {
+        const SceneTemplate& b = get(registry_.sound_bank());
+        if (b.records_.empty() || b.records_.front().type != NodeType::Sounds) {
+            throw AssetError(b.file() + ": the sound bank's root must be of type 'sounds'");
+        }
+        bank = b.records_.front().samples;
+    }
+    for (const auto& [kind, e] : registry_.entries()) {
+        for (const auto& t : e.needs.templates) {
+            try {
+                get(t);
+            } catch (const AssetError& err) {
+                throw AssetError("kind '" + kind + "' needs the template '" + t + "': " + err.what());
+            }
+        }
+        for (const auto& sn : e.needs.sounds) {
+            const bool found = std::any_of(bank.begin(), bank.end(), [&](const auto& s) { return s.first == sn; });
+            if (!found) throw AssetError(get(registry_.sound_bank()).file() + ": the sound bank lacks the sample '" + sn + "' that kind '" + kind + "' plays");
+        }
+    }
 }
 
 void TemplateLibrary::parse(SceneTemplate& t, const std::string& text) {
@@ -365,6 +423,25 @@ void TemplateLibrary::parse(SceneTemplate& t, const std::string& text) {
     }
     auto& recs = t.records_;
 
+    // A layer, or a list of layers, by name.
+    auto layer_bits = [&](const Reader& r, const char* k) -> unsigned {
+        const json& v = r.raw(k);
+        std::vector<std::string> names;
+        if (v.is_string()) names.push_back(v.get<std::string>());
+        else if (v.is_array() && std::all_of(v.begin(), v.end(), [](const json& e) { return e.is_string(); })) {
+            for (const auto& e : v) names.push_back(e.get<std::string>());
+        } else {
+            r.fail(k, "must name collision layers, e.g. [\"malos\"]");
+        }
+        unsigned bits = 0;
+        for (const auto& n : names) {
+            auto it = registry_.layers().find(n);
+            if (it == registry_.layers().end()) r.fail(k, "names no collision layer: '" + n + "'");
+            bits |= it->second;
+        }
+        return bits;
+    };
+
     // Depth-first, parents before children; instances of other templates are copied in.
     std::function<void(const json&, int, const std::string&, int)> add = [&](const json& j, int parent, const std::string& up, int owner) {
         if (!j.is_object()) throw AssetError(t.file_ + ": node under '" + up + "' must be an object");
@@ -376,7 +453,34 @@ void TemplateLibrary::parse(SceneTemplate& t, const std::string& text) {
         const std::string type = r.string("type", "node");
         const int index = static_cast<int>(recs.size());
 
+        // Placement, look, groups and pause: the same keys on every node, instances included,
+        // where they override what the instanced template's root says.
+        auto read_common = [&](TemplateRecord& rec) {
+            if (r.has("position")) { rec.has_position = true; rec.position = r.vec("position", {}); }
+            if (r.has("scale")) { rec.has_scale = true; rec.scale = r.to_vec(r.raw("scale"), "scale", true); }
+            if (r.has("rotation")) { rec.has_rotation = true; rec.rotation = deg_to_rad(r.number("rotation", 0)); }
+            if (r.has("opacity")) { rec.has_opacity = true; rec.opacity = r.number("opacity", 1); }
+            if (r.has("tint")) { rec.has_tint = true; rec.tint = r.color("tint", {}); }
+            if (r.has("visible")) rec.visible = r.boolean("visible", true);
+            if (r.has("y_sort")) rec.y_sort = r.boolean("y_sort", false);
+            if (r.has("z")) rec.z = r.integer("z", 0);
+            if (r.has("groups")) {
+                const json& g = r.raw("groups");
+                if (!g.is_array() || !std::all_of(g.begin(), g.end(), [](const json& e) { return e.is_string(); })) r.fail("groups", "must be a list of names");
+                for (const auto& e : g) rec.groups.push_back(e.get<std::string>());
+            }
+            if (r.has("pause")) {
+                const std::string pause = r.string("pause", "inherit");
+                if (pause == "always") rec.pause = PauseMode::Always;
+                else if (pause == "stop") rec.pause = PauseMode::Stop;
+                else if (pause == "inherit") rec.pause = PauseMode::Inherit;
+                else r.fail("pause", "must be \"inherit\", \"stop\" or \"always\"");
+            }
+        };
+
         if (type == "instance") {
+            refuse_unknown_keys(j, {"name", "type", "template", "position", "scale", "rotation", "opacity", "tint", "visible",
+                                    "z", "y_sort", "groups", "pause"}, {}, where);
             const SceneTemplate& other = get(r.string("template"));
             const int base = index;
             for (const TemplateRecord& o : other.records_) {
@@ -388,14 +492,12 @@ void TemplateLibrary::parse(SceneTemplate& t, const std::string& text) {
             TemplateRecord& top = recs[static_cast<std::size_t>(base)];
             top.name = nm;
             top.where = where;
-            if (r.has("position")) { top.has_position = true; top.position = r.vec("position", {}); }
-            if (r.has("scale")) { top.has_scale = true; top.scale = r.to_vec(r.raw("scale"), "scale", true); }
-            if (r.has("visible")) top.visible = r.boolean("visible", true);
-            if (r.has("z")) top.z = r.integer("z", 0);
+            read_common(top);
             return;
         }
         auto tn = type_names().find(type);
         if (tn == type_names().end()) r.fail("type", "names no node type: '" + type + "'");
+        refuse_unknown_keys(j, common_keys(), keys_of(tn->second), where);
 
         TemplateRecord rec;
         rec.parent = parent;
@@ -404,29 +506,14 @@ void TemplateLibrary::parse(SceneTemplate& t, const std::string& text) {
         rec.name = nm;
         rec.where = where;
         rec.logic = r.string("logic");
+        const LogicRegistry::Entry* kind = nullptr;
         if (!rec.logic.empty()) {
-            const auto* e = registry_.find(rec.logic);
-            if (!e) r.fail("logic", "names no kind the game knows: '" + rec.logic + "'");
-            if (e->base != rec.type) r.fail("logic", "'" + rec.logic + "' does not run on a node of type '" + type + "'");
-            rec.factory = e->make;
+            kind = registry_.find(rec.logic);
+            if (!kind) r.fail("logic", "names no kind the game knows: '" + rec.logic + "'");
+            if (kind->base != rec.type) r.fail("logic", "'" + rec.logic + "' does not run on a node of type '" + type + "'");
+            rec.factory = kind->make;
         }
-        if ((rec.has_position = r.has("position"))) rec.position = r.vec("position", {});
-        if ((rec.has_scale = r.has("scale"))) rec.scale = r.to_vec(r.raw("scale"), "scale", true);
-        if ((rec.has_rotation = r.has("rotation"))) rec.rotation = deg_to_rad(r.number("rotation", 0));
-        if ((rec.has_opacity = r.has("opacity"))) rec.opacity = r.number("opacity", 1);
-        if ((rec.has_tint = r.has("tint"))) rec.tint = r.color("tint", {});
-        rec.visible = r.boolean("visible", true);
-        rec.y_sort = r.boolean("y_sort", false);
-        rec.z = r.integer("z", 0);
-        if (r.has("groups")) {
-            const json& g = r.raw("groups");
-            if (!g.is_array() || !std::all_of(g.begin(), g.end(), [](const json& e) { return e.is_string(); })) r.fail("groups", "must be a list of names");
-            for (const auto& e : g) rec.groups.push_back(e.get<std::string>());
-        }
-        const std::string pause = r.string("pause", "inherit");
-        if (pause == "always") rec.pause = PauseMode::Always;
-        else if (pause == "stop") rec.pause = PauseMode::Stop;
-        else if (pause != "inherit") r.fail("pause", "must be \"inherit\", \"stop\" or \"always\"");
+        read_common(rec);
 
         const double raster = r.number("raster", 1.0);
         auto pic = [&](const std::string& file) -> const Picture* {
@@ -486,11 +573,16 @@ void TemplateLibrary::parse(SceneTemplate& t, const std::string& text) {
                 else if (k == "static") rec.body_kind = Body::Kind::Static;
                 else if (k == "projectile") rec.body_kind = Body::Kind::Projectile;
                 else r.fail("kind", "must be \"moving\", \"static\" or \"projectile\"");
-                rec.layer = static_cast<unsigned>(r.integer("layer", 1));
+                if (kind && kind->needs.layer) {
+                    if (r.has("layer")) r.fail("layer", "is set by the kind '" + rec.logic + "' itself");
+                    rec.layer = *kind->needs.layer;
+                } else if (r.has("layer")) {
+                    rec.layer = layer_bits(r, "layer");
+                }
                 break;
             }
             case NodeType::Area:
-                rec.mask = r.has("mask") ? static_cast<unsigned>(r.integer("mask", 0)) : ~0u;
+                rec.mask = r.has("mask") ? layer_bits(r, "mask") : ~0u;
                 rec.monitoring = r.boolean("monitoring", true);
                 rec.call = r.call("on_enter");
                 rec.call2 = r.call("on_exit");
@@ -567,6 +659,31 @@ void TemplateLibrary::parse(SceneTemplate& t, const std::string& text) {
         if (rec.type == NodeType::Animations) {
             for (const auto& [an, a] : *rec.animations) {
                 for (const auto& k : a.calls) check(rec, rec.parent, "", k.method, ("calls of '" + an + "'").c_str());
+            }
+        }
+    }
+
+    // What each kind says it needs of its template: parts of the right type and animations.
+    for (int i = 0; i < static_cast<int>(recs.size()); ++i) {
+        const TemplateRecord& rec = recs[static_cast<std::size_t>(i)];
+        const auto* e = rec.logic.empty() ? nullptr : registry_.find(rec.logic);
+        if (!e) continue;
+        for (const auto& part : e->needs.parts) {
+            const int at = record_at(i, part.path);
+            if (at < 0) throw AssetError(rec.where + ": kind '" + rec.logic + "' needs the part '" + part.path + "', which is missing");
+            const TemplateRecord& pr = recs[static_cast<std::size_t>(at)];
+            if (part.type != NodeType::Node && pr.type != part.type) {
+                throw AssetError(rec.where + ": kind '" + rec.logic + "' needs the part '" + part.path + "' to be of another type");
+            }
+        }
+        if (e->needs.animations.empty()) continue;
+        const int at = record_at(i, e->needs.player);
+        if (at < 0 || recs[static_cast<std::size_t>(at)].type != NodeType::Animations) {
+            throw AssetError(rec.where + ": kind '" + rec.logic + "' needs the animation player '" + e->needs.player + "'");
+        }
+        for (const auto& an : e->needs.animations) {
+            if (!recs[static_cast<std::size_t>(at)].animations->count(an)) {
+                throw AssetError(rec.where + ": kind '" + rec.logic + "' needs the animation '" + an + "' in '" + e->needs.player + "'");
             }
         }
     }

@@ -10,6 +10,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -27,23 +28,50 @@ public:
 // The node types a template can hold.
 enum class NodeType { Node, Sprite, Label, Rect, Button, ClickZone, Body, Area, Shape, Timer, Animations, Sounds };
 
+// What a logic kind needs of the template it runs in, checked when the template loads, so
+// that a template missing a part, an animation or a sound stops the game at start rather than
+// when the kind first appears.
+struct Requirements {
+    struct Part {
+        std::string path;             // from the node that carries the logic
+        NodeType type = NodeType::Node;  // Node: any type will do
+    };
+    std::vector<Part> parts;
+    std::string player;                   // path of the animation player holding `animations`
+    std::vector<std::string> animations;
+    std::vector<std::string> sounds;      // samples the kind plays from the sound bank
+    std::vector<std::string> templates;   // other templates it instantiates
+    std::optional<unsigned> layer;        // the collision layer the kind sets itself
+};
+
 // Maps logic kinds to factories. A kind names the node type it builds on, so that a
-// template cannot put, say, a battlefield's logic on a button.
+// template cannot put, say, a battlefield's logic on a button. Collision layers have names
+// here, so that templates say "malos" rather than a bit.
 class LogicRegistry {
 public:
     struct Entry {
         NodeType base;
         std::function<std::unique_ptr<Node>()> make;
         std::vector<std::string> methods;  // callable by name from templates
+        Requirements needs;
     };
     template <class T>
-    void add(const std::string& kind, NodeType base) {
-        entries_[kind] = Entry{base, [] { return std::unique_ptr<Node>(new T()); }, T::method_names()};
+    void add(const std::string& kind, NodeType base, Requirements needs = {}) {
+        entries_[kind] = Entry{base, [] { return std::unique_ptr<Node>(new T()); }, T::method_names(), std::move(needs)};
     }
     const Entry* find(const std::string& kind) const;
+    const std::map<std::string, Entry>& entries() const { return entries_; }
+
+    void add_layer(const std::string& name, unsigned bit) { layers_[name] = bit; }
+    const std::map<std::string, unsigned>& layers() const { return layers_; }
+    // The template of the sound bank whose samples the kinds' sounds are checked against.
+    void set_sound_bank(std::string name) { sound_bank_ = std::move(name); }
+    const std::string& sound_bank() const { return sound_bank_; }
 
 private:
     std::map<std::string, Entry> entries_;
+    std::map<std::string, unsigned> layers_;
+    std::string sound_bank_;
 };
 
 struct TemplateRecord;
@@ -81,7 +109,8 @@ public:
     // Parses assets/scenes/<name>.json on first use.
     const SceneTemplate& get(const std::string& name);
     std::unique_ptr<Node> instantiate(const std::string& name) { return get(name).instantiate(); }
-    // Parses every template under assets/scenes, so that a broken one stops the game at start.
+    // Parses every template under assets/scenes and checks what every kind needs (its
+    // templates and the sound bank's samples), so that a broken one stops the game at start.
     void load_all();
     const Picture& picture(const std::string& file, double raster_scale = 1.0);
     std::string sound_path(const std::string& file, const std::string& from_template);

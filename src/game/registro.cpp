@@ -1,65 +1,53 @@
 #include "game/registro.hpp"
 
-#include "game/attackers/avestruz.hpp"
-#include "game/attackers/demonio.hpp"
-#include "game/attackers/duende.hpp"
-#include "game/attackers/enano.hpp"
-#include "game/attackers/esqueleto.hpp"
-#include "game/attackers/goblin.hpp"
-#include "game/attackers/hechicero.hpp"
-#include "game/attackers/libelula.hpp"
-#include "game/attackers/lobo.hpp"
-#include "game/attackers/minotauro.hpp"
-#include "game/attackers/murcielago.hpp"
-#include "game/attackers/ogro.hpp"
-#include "game/attackers/orco.hpp"
-#include "game/attackers/pajarraco.hpp"
-#include "game/attackers/pirata1.hpp"
-#include "game/attackers/pirata2.hpp"
-#include "game/attackers/raso1.hpp"
-#include "game/attackers/raso2.hpp"
-#include "game/attackers/rinoceronte.hpp"
+#include "game/battlefield/catalogo.hpp"
 #include "game/battlefield/escenario.hpp"
-#include "game/projectiles/bolamagia.hpp"
-#include "game/projectiles/bolamagia_h.hpp"
-#include "game/projectiles/flecha.hpp"
-#include "game/projectiles/macheta.hpp"
-#include "game/screens/eltejon.hpp"
-#include "game/screens/splash.hpp"
+
+// Every header of the game that holds a kind, and ATALAYA_CLASES(X) naming each kind's class.
+// The build writes this list from the headers themselves.
+#include "clases.inc"
 
 namespace atalaya {
 
-using engine::NodeType;
+namespace {
+
+template <class T>
+Ficha ficha_de() {
+    Ficha f;
+    f.nombre = T::CLASE.nombre;
+    if constexpr (requires { T::LADO; }) f.lado = T::LADO;
+    if constexpr (requires { T::CLASE.carril; }) f.carril = T::CLASE.carril;
+    if constexpr (requires { T::CLASE.precio; }) f.precio = T::CLASE.precio;
+    return f;
+}
+
+template <class T>
+void registra(engine::LogicRegistry& r) {
+    r.add<T>(T::CLASE.nombre, T::TIPO, T::requisitos(T::CLASE));
+}
+
+}  // namespace
+
+const std::vector<Ficha>& catalogo() {
+#define ATALAYA_FICHA(T) ficha_de<T>(),
+    static const std::vector<Ficha> todas{ATALAYA_CLASES(ATALAYA_FICHA)};
+#undef ATALAYA_FICHA
+    return todas;
+}
+
+const Ficha* ficha(std::string_view nombre) {
+    for (const Ficha& f : catalogo()) {
+        if (f.nombre == nombre) return &f;
+    }
+    return nullptr;
+}
 
 void registra_clases(engine::LogicRegistry& r) {
-    r.add<escenario>("escenario", NodeType::Sprite);
-    r.add<eltejon>("eltejon", NodeType::Node);
-    r.add<splash>("splash", NodeType::Node);
-
-    r.add<avestruz>("avestruz", NodeType::Body);
-    r.add<demonio>("demonio", NodeType::Body);
-    r.add<duende>("duende", NodeType::Body);
-    r.add<enano>("enano", NodeType::Body);
-    r.add<esqueleto>("esqueleto", NodeType::Body);
-    r.add<goblin>("goblin", NodeType::Body);
-    r.add<hechicero>("hechicero", NodeType::Body);
-    r.add<libelula>("libelula", NodeType::Body);
-    r.add<lobo>("lobo", NodeType::Body);
-    r.add<minotauro>("minotauro", NodeType::Body);
-    r.add<murcielago>("murcielago", NodeType::Body);
-    r.add<ogro>("ogro", NodeType::Body);
-    r.add<orco>("orco", NodeType::Body);
-    r.add<pajarraco>("pajarraco", NodeType::Body);
-    r.add<pirata1>("pirata1", NodeType::Body);
-    r.add<pirata2>("pirata2", NodeType::Body);
-    r.add<raso1>("raso1", NodeType::Body);
-    r.add<raso2>("raso2", NodeType::Body);
-    r.add<rinoceronte>("rinoceronte", NodeType::Body);
-
-    r.add<flecha>("flecha", NodeType::Body);
-    r.add<bolamagia>("bolamagia", NodeType::Body);
-    r.add<bolamagia_h>("bolamagia_h", NodeType::Body);
-    r.add<macheta>("macheta", NodeType::Body);
+    registra_capas(r);
+    r.set_sound_bank(escenario::SONIDOS);
+#define ATALAYA_REGISTRA(T) registra<T>(r);
+    ATALAYA_CLASES(ATALAYA_REGISTRA)
+#undef ATALAYA_REGISTRA
 }
 
 }  // namespace atalaya

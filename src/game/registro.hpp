@@ -1,5 +1,6 @@
 #pragma once
-// Registers every logic kind of the game with the template loader.
+// Registers every kind of the game with the template loader, with what each kind needs of
+// its template, and the collision layers and the sound bank the templates name.
 
 #include "engine/templates.hpp"
 

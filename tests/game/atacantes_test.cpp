@@ -41,18 +41,99 @@ struct Ataque : ::testing::Test {
 
 }  // namespace
 
-TEST_F(Ataque, BlowsGoThroughTheArmourOfEveryKind) {
-    for (const char* clase : atalaya::kClasesAtacantes) {
-        atacante& a = m.atacante(clase);
-        const int ar = a.armadura;
-        a.quita_vida(ar > 0 ? ar - 1 : 0);  // below the armour: 1 (a blow of 0 against 0 takes nothing)
-        EXPECT_EQ(a.vida, ar > 0 ? 99 : 100) << clase;
-        a.quita_vida(ar);  // equal: nothing
-        EXPECT_EQ(a.vida, ar > 0 ? 99 : 100) << clase;
-        a.quita_vida(ar + 10);  // above: the difference
-        EXPECT_EQ(a.vida, ar > 0 ? 89 : 90) << clase;
-        EXPECT_TRUE(barra(a)) << clase << ": a blow shows the bar";
-        EXPECT_FALSE(a.morreuou());
+// The roster, as expected values: a wrong constant in a kind fails here.
+struct Fila {
+    const char* clase;
+    int speed, quitavida, armadura, pasta;
+    const char* golpe;  // blow sound, or nullptr for silent blows
+    bool siempre;       // the sound plays at every striking frame, target or none
+    const char* cuerpo; // body picture read by the death test
+    bool temporizador, volador, vuela;
+    int carril;         // lane of its own, 0 for the one asked for
+};
+constexpr Fila kRoster[] = {
+    {"avestruz", 90, 15, 1, 10, nullptr, false, "tronco", true, false, false, 3},
+    {"demonio", 50, 35, 16, 22, "maza_orco", true, "tronco", true, false, false, 1},
+    {"duende", 90, 0, 0, 8, nullptr, false, "cuerpo", false, true, false, 1},
+    {"enano", 85, 12, 2, 9, "cuchillo", true, "cuerpo", false, false, false, 1},
+    {"esqueleto", 65, 17, 3, 10, "espada_suave", true, "tronco", true, false, false, 1},
+    {"goblin", 70, 11, 3, 8, "hacha_goblin", false, "cuerpo", true, false, false, 1},
+    {"hechicero", 55, 15, 5, 10, "tirar_bola", true, "cuerpo", true, false, false, 1},
+    {"libelula", 60, 0, 0, 4, nullptr, false, "cuerpo", false, true, true, 0},
+    {"lobo", 110, 15, 3, 10, nullptr, false, "tronco", false, false, false, 0},
+    {"minotauro", 68, 20, 9, 15, "espada_pirata", false, "tronco", true, false, false, 0},
+    {"murcielago", 75, 0, 3, 8, nullptr, false, "cuerpo", false, true, true, 0},
+    {"ogro", 45, 30, 13, 20, "maza", true, "tronco", true, false, false, 1},
+    {"orco", 63, 20, 6, 10, "maza_orco", true, "tronco", true, false, false, 0},
+    {"pajarraco", 70, 0, 1, 6, nullptr, false, "cuerpo", false, true, true, 0},
+    {"pirata1", 60, 16, 5, 10, "espadas1", true, "tronco", true, false, false, 0},
+    {"pirata2", 63, 12, 0, 8, "espadas1", true, "tronco", true, false, false, 0},
+    {"raso1", 68, 14, 4, 7, "espadas1", false, "tronco", true, false, false, 0},
+    {"raso2", 72, 10, 1, 5, "espadas1", false, "tronco", true, false, false, 0},
+    {"rinoceronte", 63, 25, 10, 16, "martillo", false, "tronco", true, false, false, 1},
+};
+
+TEST_F(Ataque, EveryKindBehavesByItsRowOfTheRoster) {
+    int kinds = 0;
+    for (const atalaya::Ficha& f : atalaya::catalogo()) kinds += f.lado == atalaya::Lado::Malos;
+    EXPECT_EQ(kinds, 19);
+    for (const Fila& k : kRoster) {
+        SCOPED_TRACE(k.clase);
+        // Lane and speed: the first step walks SPEED/60 px from the lane's entry.
+        m.trace.clear();
+        atacante& a = m.atacante(k.clase, 2);
+        const int carril = k.carril ? k.carril : 2;
+        EXPECT_EQ(m.cuenta("spawn " + std::string(k.clase) + " " + std::to_string(carril)), 1);
+        const Vec2 entrada = atalaya::caminito(carril).back();
+        EXPECT_EQ(a.position(), entrada) << "it stands at the entry before its first step";
+        m.frames(1);
+        EXPECT_NEAR(a.position().distance_to(entrada), k.speed / 60.0, 1e-9);
+        EXPECT_EQ(a.in_group("voladores"), k.volador);
+
+        // The armour: below it 1, equal to it nothing, above it the difference.
+        a.quita_vida(k.armadura > 0 ? k.armadura - 1 : 0);
+        EXPECT_EQ(a.vida, k.armadura > 0 ? 99 : 100);
+        a.quita_vida(k.armadura);
+        EXPECT_EQ(a.vida, k.armadura > 0 ? 99 : 100);
+        a.quita_vida(k.armadura + 10);
+        EXPECT_EQ(a.vida, k.armadura > 0 ? 89 : 90);
+
+        // The blow sound without a target.
+        m.sonidos.clear();
+        a.invoke(k.clase == std::string("hechicero") ? "altirar" : "alpegar");
+        EXPECT_EQ(k.golpe ? m.sonidos[k.golpe] : 0, k.siempre ? 1 : 0);
+
+        // Against a defender in its way: the blow, its sound, or no stop at all.
+        m.sonidos.clear();
+        defensor_prueba& d = m.defensor(a.position());
+        const bool golpea = m.hasta([&] { return !d.golpes.empty(); }, 300);
+        EXPECT_EQ(golpea, k.quitavida > 0);
+        if (golpea) {
+            EXPECT_EQ(d.golpes.front(), k.quitavida);
+            if (k.golpe) {
+                EXPECT_GE(m.sonidos[k.golpe], 1);
+            }
+        }
+        EXPECT_EQ(a.caminante.move, k.vuela) << "only true flyers never stop";
+        d.queue_free();
+        m.frames(1);
+
+        // The re-examination timer: a faded body is finished at the next tick.
+        NodeRef<atacante> r(&a);
+        a.find(k.cuerpo)->set_opacity(0.4);
+        m.frames(125);
+        EXPECT_EQ(!r, k.temporizador);
+        // The bounty, paid once when it is finished.
+        const int monedas = e().monedas;
+        if (r) {
+            r->muereya();
+            r->muereya();
+            m.frames(1);
+            EXPECT_EQ(e().monedas, monedas + k.pasta);
+        } else {
+            EXPECT_EQ(m.cuenta("finish " + std::string(k.clase) + " " + std::to_string(k.pasta)), 1);
+        }
+        m.despeja();
     }
 }
 
@@ -172,7 +253,8 @@ TEST_F(Ataque, AFadedBodyIsFinishedAtTheNextReexaminationAndTheDeathAnimationFin
     EXPECT_EQ(finish("orco"), 1);
 
     // Every kind's "morir" ends by finishing it: no dead attacker walks off the map.
-    for (const char* clase : atalaya::kClasesAtacantes) {
+    for (const Fila& k : kRoster) {
+        const char* clase = k.clase;
         atacante& a = en_camino(clase);
         NodeRef<atacante> r(&a);
         a.quita_vida(500);

@@ -33,7 +33,10 @@ TEST_F(Batalla, StartsWithTenLivesFourHundredCoinsAndEverythingPutAway) {
     EXPECT_TRUE(e().fulanos()->children().empty());
     auto* bank = m.tree.find_as<engine::SoundBank>("principal/escenario/sonido");
     ASSERT_NE(bank, nullptr);
-    for (const char* s : atalaya::kSonidos) EXPECT_TRUE(bank->has(s)) << s;
+    for (const char* s : {"error", "espadas1", "espadas2", "espada_suave", "espada_pirata", "espada_saharaui", "hacha_goblin", "cuchillo",
+                          "maza", "maza_orco", "martillo", "tirar_flecha", "clava_flecha", "tirar_bola", "pilla_bola"}) {
+        EXPECT_TRUE(bank->has(s)) << s;
+    }
 }
 
 TEST_F(Batalla, SpendingNeedsTheWholePrice) {

@@ -21,43 +21,40 @@ namespace prueba {
 
 // A walker of the test fixtures: walks the lane it is given at `speed` and escapes at its
 // end, as every attacker does; records the blows it takes.
-class caminante_prueba : public engine::Logic<caminante_prueba, engine::Body>, public atalaya::Unidad {
+class caminante_prueba : public engine::Logic<caminante_prueba, atalaya::unidad> {
 public:
+    caminante_prueba() : Logic("caminante_prueba", 0, 0, {}) {}
     static const Methods& methods() {
         static const Methods m{};
         return m;
     }
     double speed = 60.0;
     int bounty = 5;
-    bool muerto = false;
     std::vector<int> golpes;
-    atalaya::Caminante caminante;
     int finales = 0;
 
     void ready() override;
     void fixed_step(double dt) override;
     void quita_vida(int puntos) override { golpes.push_back(puntos); }
-    bool morreuou() const override { return muerto; }
+    void muereya() override {}
     int pasta() const override { return bounty; }
-    std::string_view clase() const override { return "caminante_prueba"; }
 };
 
 // A defender of the test fixtures: a body in "buenos" that stands where it is put and
 // records the blows it takes.
-class defensor_prueba : public engine::Logic<defensor_prueba, engine::Body>, public atalaya::Unidad {
+class defensor_prueba : public engine::Logic<defensor_prueba, atalaya::unidad> {
 public:
+    defensor_prueba() : Logic("defensor_prueba", 0, 0, {}) {}
     static const Methods& methods() {
         static const Methods m{};
         return m;
     }
-    bool muerto = false;
     bool pelear = false;
     std::vector<int> golpes;
     void ready() override { add_to_group("buenos"); }
     void quita_vida(int puntos) override { golpes.push_back(puntos); }
-    bool morreuou() const override { return muerto; }
+    void muereya() override {}
     bool pelea() const override { return pelear; }
-    std::string_view clase() const override { return "defensor_prueba"; }
 };
 
 // A menu that records being closed by the battlefield.

@@ -1,5 +1,5 @@
 #pragma once
-// The ostrich: fast, light-armoured, strikes without a sound.
+// The ostrich: fast, light-armoured, strikes without a sound; always on lane 3.
 
 #include "game/attackers/atacante.hpp"
 
@@ -7,12 +7,14 @@ namespace atalaya {
 
 class avestruz : public atacante {
 public:
-    static constexpr int SPEED = 90;
-    static constexpr int QUITAVIDA = 15;
-    static constexpr int ARMADURA = 1;
-    static constexpr int PASTA = 10;
-
-    avestruz() : atacante("avestruz", {SPEED, QUITAVIDA, ARMADURA, PASTA}, {.sonido = Rasgos::Sonido::Nunca}) {}
+    static constexpr Clase CLASE{.nombre = "avestruz",
+                                       .speed = 90,
+                                       .quitavida = 15,
+                                       .armadura = 1,
+                                       .pasta = 10,
+                                       .carril = 3,
+                                       .sonido = Sonido::Nunca};
+    avestruz() : atacante(CLASE) {}
 };
 
 }  // namespace atalaya

@@ -7,12 +7,15 @@ namespace atalaya {
 
 class demonio : public atacante {
 public:
-    static constexpr int SPEED = 50;
-    static constexpr int QUITAVIDA = 35;
-    static constexpr int ARMADURA = 16;
-    static constexpr int PASTA = 22;
-
-    demonio() : atacante("demonio", {SPEED, QUITAVIDA, ARMADURA, PASTA}, {.sonido = Rasgos::Sonido::Siempre, .golpe = "maza_orco"}) {}
+    static constexpr Clase CLASE{.nombre = "demonio",
+                                       .speed = 50,
+                                       .quitavida = 35,
+                                       .armadura = 16,
+                                       .pasta = 22,
+                                       .carril = 1,
+                                       .golpe = "maza_orco",
+                                       .sonido = Sonido::Siempre};
+    demonio() : atacante(CLASE) {}
 };
 
 }  // namespace atalaya

@@ -8,17 +8,13 @@ namespace atalaya {
 
 class duende : public atacante {
 public:
-    static constexpr int SPEED = 90;
-    static constexpr int ARMADURA = 0;
-    static constexpr int PASTA = 8;
-
-    duende()
-        : atacante("duende", {SPEED, 0, ARMADURA, PASTA},
-                   {.sonido = Rasgos::Sonido::Nunca, .golpe = nullptr, .cuerpo = "cuerpo", .temporizador = false, .voladores = true}) {}
+    static constexpr Clase CLASE{.nombre = "duende", .speed = 90, .armadura = 0, .pasta = 8, .carril = 1,
+                                 .cuerpo = "cuerpo", .temporizador = false, .voladores = true};
+    duende() : atacante(CLASE) {}
 
 protected:
-    void contacto(engine::Body* b) override {
-        const auto* u = dynamic_cast<const Unidad*>(b);
+    void contacto_entra(engine::Body* b) override {
+        const unidad* u = unidad_de(b);
         if (!es_defensor(b) || !u || u->pelea()) return;
         pegandole_a = b;
         caminante.move = false;

@@ -8,12 +8,16 @@ namespace atalaya {
 
 class enano : public atacante {
 public:
-    static constexpr int SPEED = 85;
-    static constexpr int QUITAVIDA = 12;
-    static constexpr int ARMADURA = 2;
-    static constexpr int PASTA = 9;
-
-    enano() : atacante("enano", {SPEED, QUITAVIDA, ARMADURA, PASTA}, {.sonido = Rasgos::Sonido::Siempre, .golpe = "cuchillo", .cuerpo = "cuerpo", .temporizador = false}) {}
+    static constexpr Clase CLASE{.nombre = "enano",
+                                       .speed = 85,
+                                       .quitavida = 12,
+                                       .armadura = 2,
+                                       .pasta = 9,
+                                       .carril = 1,
+                                       .golpe = "cuchillo",
+                                       .sonido = Sonido::Siempre,
+                                       .cuerpo = "cuerpo", .temporizador = false};
+    enano() : atacante(CLASE) {}
 };
 
 }  // namespace atalaya

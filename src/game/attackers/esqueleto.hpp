@@ -7,12 +7,15 @@ namespace atalaya {
 
 class esqueleto : public atacante {
 public:
-    static constexpr int SPEED = 65;
-    static constexpr int QUITAVIDA = 17;
-    static constexpr int ARMADURA = 3;
-    static constexpr int PASTA = 10;
-
-    esqueleto() : atacante("esqueleto", {SPEED, QUITAVIDA, ARMADURA, PASTA}, {.sonido = Rasgos::Sonido::Siempre, .golpe = "espada_suave"}) {}
+    static constexpr Clase CLASE{.nombre = "esqueleto",
+                                       .speed = 65,
+                                       .quitavida = 17,
+                                       .armadura = 3,
+                                       .pasta = 10,
+                                       .carril = 1,
+                                       .golpe = "espada_suave",
+                                       .sonido = Sonido::Siempre};
+    esqueleto() : atacante(CLASE) {}
 };
 
 }  // namespace atalaya

@@ -7,12 +7,16 @@ namespace atalaya {
 
 class goblin : public atacante {
 public:
-    static constexpr int SPEED = 70;
-    static constexpr int QUITAVIDA = 11;
-    static constexpr int ARMADURA = 3;
-    static constexpr int PASTA = 8;
-
-    goblin() : atacante("goblin", {SPEED, QUITAVIDA, ARMADURA, PASTA}, {.sonido = Rasgos::Sonido::Objetivo, .golpe = "hacha_goblin", .cuerpo = "cuerpo"}) {}
+    static constexpr Clase CLASE{.nombre = "goblin",
+                                       .speed = 70,
+                                       .quitavida = 11,
+                                       .armadura = 3,
+                                       .pasta = 8,
+                                       .carril = 1,
+                                       .golpe = "hacha_goblin",
+                                       .sonido = Sonido::Objetivo,
+                                       .cuerpo = "cuerpo"};
+    goblin() : atacante(CLASE) {}
 };
 
 }  // namespace atalaya

@@ -9,19 +9,19 @@ namespace atalaya {
 
 class hechicero : public engine::Logic<hechicero, atacante> {
 public:
-    static constexpr int SPEED = 55;
-    static constexpr int QUITAVIDA = 15;  // dealt by its ball, not by itself
-    static constexpr int ARMADURA = 5;
-    static constexpr int PASTA = 10;
-    static constexpr engine::Vec2 SALIDA{50, -300};  // where its ball starts, in its own frame
+    static constexpr Clase CLASE{.nombre = "hechicero", .speed = 55, .quitavida = 15, .armadura = 5, .pasta = 10,
+                                 .carril = 1, .golpe = "tirar_bola", .sonido = Sonido::Siempre, .cuerpo = "cuerpo",
+                                 .ataque = "tirar"};
+    static constexpr const char* BOLA = "bolamagia_h";   // its ball, which deals the damage
+    static constexpr engine::Vec2 SALIDA{50, -300};      // where its ball starts, in its own frame
 
-    hechicero();
+    hechicero() : Logic(CLASE) {}
     static const Methods& methods();
+    static engine::Requirements requisitos(const Clase& c);
     void altirar();
 
 protected:
-    void contacto(engine::Body* b) override;
-    const char* ataque() const override { return "tirar"; }
+    void contacto_entra(engine::Body* b) override;
 };
 
 }  // namespace atalaya

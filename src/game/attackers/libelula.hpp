@@ -5,13 +5,10 @@
 
 namespace atalaya {
 
-class libelula : public volador {
+class libelula : public atacante {
 public:
-    static constexpr int SPEED = 60;
-    static constexpr int ARMADURA = 0;
-    static constexpr int PASTA = 4;
-
-    libelula() : volador("libelula", SPEED, ARMADURA, PASTA) {}
+    static constexpr Clase CLASE = volador({.nombre = "libelula", .speed = 60, .armadura = 0, .pasta = 4});
+    libelula() : atacante(CLASE) {}
 };
 
 }  // namespace atalaya

@@ -8,17 +8,14 @@ namespace atalaya {
 
 class lobo : public atacante {
 public:
-    static constexpr int SPEED = 110;
-    static constexpr int QUITAVIDA = 15;
-    static constexpr int ARMADURA = 3;
-    static constexpr int PASTA = 10;
-
-    lobo() : atacante("lobo", {SPEED, QUITAVIDA, ARMADURA, PASTA}, {.sonido = Rasgos::Sonido::Nunca, .temporizador = false}) {}
+    static constexpr Clase CLASE{.nombre = "lobo", .speed = 110, .quitavida = 15, .armadura = 3, .pasta = 10,
+                                 .sonido = Sonido::Nunca, .temporizador = false};
+    lobo() : atacante(CLASE) {}
 
 protected:
-    void contacto(engine::Body* b) override {
-        const auto* u = dynamic_cast<const Unidad*>(b);
-        if (es_defensor(b) && u && !u->pelea()) atacante::contacto(b);
+    void contacto_entra(engine::Body* b) override {
+        const unidad* u = unidad_de(b);
+        if (es_defensor(b) && u && !u->pelea()) atacante::contacto_entra(b);
     }
 };
 

@@ -7,12 +7,15 @@ namespace atalaya {
 
 class minotauro : public atacante {
 public:
-    static constexpr int SPEED = 68;
-    static constexpr int QUITAVIDA = 20;
-    static constexpr int ARMADURA = 9;
-    static constexpr int PASTA = 15;
-
-    minotauro() : atacante("minotauro", {SPEED, QUITAVIDA, ARMADURA, PASTA}, {.sonido = Rasgos::Sonido::Objetivo, .golpe = "espada_pirata", .barra_al_contacto = false}) {}
+    static constexpr Clase CLASE{.nombre = "minotauro",
+                                       .speed = 68,
+                                       .quitavida = 20,
+                                       .armadura = 9,
+                                       .pasta = 15,
+                                       .golpe = "espada_pirata",
+                                       .sonido = Sonido::Objetivo,
+                                       .barra_al_contacto = false};
+    minotauro() : atacante(CLASE) {}
 };
 
 }  // namespace atalaya

@@ -5,13 +5,10 @@
 
 namespace atalaya {
 
-class murcielago : public volador {
+class murcielago : public atacante {
 public:
-    static constexpr int SPEED = 75;
-    static constexpr int ARMADURA = 3;
-    static constexpr int PASTA = 8;
-
-    murcielago() : volador("murcielago", SPEED, ARMADURA, PASTA) {}
+    static constexpr Clase CLASE = volador({.nombre = "murcielago", .speed = 75, .armadura = 3, .pasta = 8});
+    murcielago() : atacante(CLASE) {}
 };
 
 }  // namespace atalaya

@@ -7,12 +7,15 @@ namespace atalaya {
 
 class ogro : public atacante {
 public:
-    static constexpr int SPEED = 45;
-    static constexpr int QUITAVIDA = 30;
-    static constexpr int ARMADURA = 13;
-    static constexpr int PASTA = 20;
-
-    ogro() : atacante("ogro", {SPEED, QUITAVIDA, ARMADURA, PASTA}, {.sonido = Rasgos::Sonido::Siempre, .golpe = "maza"}) {}
+    static constexpr Clase CLASE{.nombre = "ogro",
+                                       .speed = 45,
+                                       .quitavida = 30,
+                                       .armadura = 13,
+                                       .pasta = 20,
+                                       .carril = 1,
+                                       .golpe = "maza",
+                                       .sonido = Sonido::Siempre};
+    ogro() : atacante(CLASE) {}
 };
 
 }  // namespace atalaya

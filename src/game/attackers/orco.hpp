@@ -7,12 +7,14 @@ namespace atalaya {
 
 class orco : public atacante {
 public:
-    static constexpr int SPEED = 63;
-    static constexpr int QUITAVIDA = 20;
-    static constexpr int ARMADURA = 6;
-    static constexpr int PASTA = 10;
-
-    orco() : atacante("orco", {SPEED, QUITAVIDA, ARMADURA, PASTA}, {.sonido = Rasgos::Sonido::Siempre, .golpe = "maza_orco"}) {}
+    static constexpr Clase CLASE{.nombre = "orco",
+                                       .speed = 63,
+                                       .quitavida = 20,
+                                       .armadura = 6,
+                                       .pasta = 10,
+                                       .golpe = "maza_orco",
+                                       .sonido = Sonido::Siempre};
+    orco() : atacante(CLASE) {}
 };
 
 }  // namespace atalaya

@@ -5,13 +5,10 @@
 
 namespace atalaya {
 
-class pajarraco : public volador {
+class pajarraco : public atacante {
 public:
-    static constexpr int SPEED = 70;
-    static constexpr int ARMADURA = 1;
-    static constexpr int PASTA = 6;
-
-    pajarraco() : volador("pajarraco", SPEED, ARMADURA, PASTA) {}
+    static constexpr Clase CLASE = volador({.nombre = "pajarraco", .speed = 70, .armadura = 1, .pasta = 6});
+    pajarraco() : atacante(CLASE) {}
 };
 
 }  // namespace atalaya

@@ -7,12 +7,14 @@ namespace atalaya {
 
 class pirata1 : public atacante {
 public:
-    static constexpr int SPEED = 60;
-    static constexpr int QUITAVIDA = 16;
-    static constexpr int ARMADURA = 5;
-    static constexpr int PASTA = 10;
-
-    pirata1() : atacante("pirata1", {SPEED, QUITAVIDA, ARMADURA, PASTA}, {.sonido = Rasgos::Sonido::Siempre, .golpe = "espadas1"}) {}
+    static constexpr Clase CLASE{.nombre = "pirata1",
+                                       .speed = 60,
+                                       .quitavida = 16,
+                                       .armadura = 5,
+                                       .pasta = 10,
+                                       .golpe = "espadas1",
+                                       .sonido = Sonido::Siempre};
+    pirata1() : atacante(CLASE) {}
 };
 
 }  // namespace atalaya

@@ -7,12 +7,14 @@ namespace atalaya {
 
 class pirata2 : public atacante {
 public:
-    static constexpr int SPEED = 63;
-    static constexpr int QUITAVIDA = 12;
-    static constexpr int ARMADURA = 0;
-    static constexpr int PASTA = 8;
-
-    pirata2() : atacante("pirata2", {SPEED, QUITAVIDA, ARMADURA, PASTA}, {.sonido = Rasgos::Sonido::Siempre, .golpe = "espadas1"}) {}
+    static constexpr Clase CLASE{.nombre = "pirata2",
+                                       .speed = 63,
+                                       .quitavida = 12,
+                                       .armadura = 0,
+                                       .pasta = 8,
+                                       .golpe = "espadas1",
+                                       .sonido = Sonido::Siempre};
+    pirata2() : atacante(CLASE) {}
 };
 
 }  // namespace atalaya

@@ -7,12 +7,14 @@ namespace atalaya {
 
 class raso1 : public atacante {
 public:
-    static constexpr int SPEED = 68;
-    static constexpr int QUITAVIDA = 14;
-    static constexpr int ARMADURA = 4;
-    static constexpr int PASTA = 7;
-
-    raso1() : atacante("raso1", {SPEED, QUITAVIDA, ARMADURA, PASTA}, {.sonido = Rasgos::Sonido::Objetivo, .golpe = "espadas1"}) {}
+    static constexpr Clase CLASE{.nombre = "raso1",
+                                       .speed = 68,
+                                       .quitavida = 14,
+                                       .armadura = 4,
+                                       .pasta = 7,
+                                       .golpe = "espadas1",
+                                       .sonido = Sonido::Objetivo};
+    raso1() : atacante(CLASE) {}
 };
 
 }  // namespace atalaya

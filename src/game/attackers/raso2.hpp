@@ -7,12 +7,15 @@ namespace atalaya {
 
 class raso2 : public atacante {
 public:
-    static constexpr int SPEED = 72;
-    static constexpr int QUITAVIDA = 10;
-    static constexpr int ARMADURA = 1;
-    static constexpr int PASTA = 5;
-
-    raso2() : atacante("raso2", {SPEED, QUITAVIDA, ARMADURA, PASTA}, {.sonido = Rasgos::Sonido::Objetivo, .golpe = "espadas1", .barra_al_contacto = false}) {}
+    static constexpr Clase CLASE{.nombre = "raso2",
+                                       .speed = 72,
+                                       .quitavida = 10,
+                                       .armadura = 1,
+                                       .pasta = 5,
+                                       .golpe = "espadas1",
+                                       .sonido = Sonido::Objetivo,
+                                       .barra_al_contacto = false};
+    raso2() : atacante(CLASE) {}
 };
 
 }  // namespace atalaya

@@ -7,12 +7,16 @@ namespace atalaya {
 
 class rinoceronte : public atacante {
 public:
-    static constexpr int SPEED = 63;
-    static constexpr int QUITAVIDA = 25;
-    static constexpr int ARMADURA = 10;
-    static constexpr int PASTA = 16;
-
-    rinoceronte() : atacante("rinoceronte", {SPEED, QUITAVIDA, ARMADURA, PASTA}, {.sonido = Rasgos::Sonido::Objetivo, .golpe = "martillo", .barra_al_contacto = false}) {}
+    static constexpr Clase CLASE{.nombre = "rinoceronte",
+                                       .speed = 63,
+                                       .quitavida = 25,
+                                       .armadura = 10,
+                                       .pasta = 16,
+                                       .carril = 1,
+                                       .golpe = "martillo",
+                                       .sonido = Sonido::Objetivo,
+                                       .barra_al_contacto = false};
+    rinoceronte() : atacante(CLASE) {}
 };
 
 }  // namespace atalaya

@@ -1,19 +1,21 @@
 #pragma once
-// A true flyer (dragonfly, bat, big bird): member of "voladores", flies its whole lane without
-// ever stopping, fighting or listening to its contact area, and plays no animation of its own
-// before "morir": its template keeps its wings beating. A blow that finds its body already
-// faded finishes it at once.
+// The true flyers (dragonfly, bat, big bird): members of "voladores" that fly their whole
+// lane without ever stopping, fighting or listening to their contact area, and play no
+// animation of their own before "morir": their templates keep the wings beating. A blow that
+// finds the body already faded finishes a flyer at once.
 
 #include "game/attackers/atacante.hpp"
 
 namespace atalaya {
 
-class volador : public atacante {
-public:
-    volador(std::string_view clase, int speed, int armadura, int pasta)
-        : atacante(clase, {speed, 0, armadura, pasta},
-                   {.sonido = Rasgos::Sonido::Nunca, .golpe = nullptr, .cuerpo = "cuerpo", .barra_al_contacto = false,
-                    .temporizador = false, .voladores = true, .vuela = true}) {}
-};
+// A flyer's Clase from its name, speed, armour and bounty.
+constexpr atacante::Clase volador(atacante::Clase c) {
+    c.cuerpo = "cuerpo";
+    c.barra_al_contacto = false;
+    c.temporizador = false;
+    c.voladores = true;
+    c.vuela = true;
+    return c;
+}
 
 }  // namespace atalaya

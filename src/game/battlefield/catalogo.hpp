@@ -1,22 +1,30 @@
 #pragma once
-// The game's catalogues: every sample name played through the battlefield's sound bank,
-// and every attacker kind.
+// The catalogue of the game's kinds, read from the kinds themselves: every class that
+// describes itself (a static CLASE with its name) is registered with the template loader and
+// listed here with its side, lane and price. Nothing else lists kinds: adding one means its
+// class, its template and its pictures.
 
-#include <array>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "game/battlefield/unidad.hpp"
 
 namespace atalaya {
 
-inline constexpr std::array<const char*, 15> kSonidos{
-    "error",         "espadas1",      "espadas2", "espada_suave", "espada_pirata",
-    "espada_saharaui", "hacha_goblin", "cuchillo", "maza",         "maza_orco",
-    "martillo",      "tirar_flecha",  "clava_flecha", "tirar_bola", "pilla_bola",
+// The description of a kind that is no more than its name (the screens, the battlefield).
+struct Nombre {
+    const char* nombre;
 };
 
-// Every attacker kind, by the name of its template and class.
-inline constexpr std::array<const char*, 19> kClasesAtacantes{
-    "avestruz", "demonio", "duende",  "enano",   "esqueleto", "goblin",  "hechicero",
-    "libelula", "lobo",    "minotauro", "murcielago", "ogro", "orco",    "pajarraco",
-    "pirata1",  "pirata2", "raso1",   "raso2",   "rinoceronte",
+struct Ficha {
+    std::string nombre;
+    Lado lado = Lado::Ninguno;
+    int carril = 0;  // attackers with a lane of their own; 0 for the lane they are sent along
+    int precio = 0;  // what the player pays for it (defenders, buildings)
 };
+
+const std::vector<Ficha>& catalogo();
+const Ficha* ficha(std::string_view nombre);
 
 }  // namespace atalaya

@@ -1,9 +1,7 @@
 #include "game/battlefield/escenario.hpp"
 
 #include "engine/templates.hpp"
-#include "game/attackers/atacante.hpp"
 #include "game/battlefield/oleadas.hpp"
-#include "game/battlefield/catalogo.hpp"
 #include "game/battlefield/unidad.hpp"
 
 namespace atalaya {
@@ -22,6 +20,23 @@ const escenario::Methods& escenario::methods() {
         {"pulsa_siguiente", &escenario::pulsa_siguiente},
     };
     return m;
+}
+
+engine::Requirements escenario::requisitos(const Nombre&) {
+    using engine::NodeType;
+    engine::Requirements r;
+    r.parts = {{"gameover", NodeType::Node},
+               {"siguiente", NodeType::Button},
+               {"siguiente/queola", NodeType::Label},
+               {"macadores/monedas/cuantas", NodeType::Label},
+               {"macadores/vidas/cuantas", NodeType::Label},
+               {"fulanos", NodeType::Node}};
+    r.sounds = {ERROR};
+    r.templates = {SONIDOS};
+    for (const Ficha& f : catalogo()) {
+        if (f.lado == Lado::Malos) r.templates.push_back(f.nombre);
+    }
+    return r;
 }
 
 namespace {
@@ -48,15 +63,20 @@ void escenario::ready() {
     siguiente_->hide();
     escribe_monedas();
 
-    auto bank = tree()->templates()->instantiate("sonidos");
+    auto bank = tree()->templates()->instantiate(SONIDOS);
     sonido_ = dynamic_cast<engine::SoundBank*>(bank.get());
     if (!sonido_) throw engine::AssetError("sonidos: the sound bank template's root must be of type 'sounds'");
-    for (const char* nombre : kSonidos) {
-        if (!sonido_->has(nombre)) throw engine::AssetError(std::string("sonidos: the sound bank lacks the sample '") + nombre + "'");
-    }
     bank->set_name("sonido");
     add_child(std::move(bank));
-    for (const char* clase : kClasesAtacantes) plantillas_[clase] = &tree()->templates()->get(clase);
+    for (const Ficha& f : catalogo()) {
+        if (f.lado == Lado::Malos) plantillas_[f.nombre] = &tree()->templates()->get(f.nombre);
+    }
+    // Every kind the timetable brings out is an attacker kind.
+    for (int n = kPrimeraOla; n <= kUltimaOla; ++n) {
+        for (const Entrada& e : ola(n).entradas) {
+            if (!plantillas_.count(e.clase)) throw engine::AssetError(std::string("wave ") + std::to_string(n) + ": no attacker kind '" + e.clase + "'");
+        }
+    }
 
     set_frame_update_enabled(true);
     tree()->trace("wave", std::to_string(laola));
@@ -109,12 +129,12 @@ bool escenario::siguevivo(const Node* quen) const {
 
 void escenario::_quitar_puntos(Node* jurch, int puntos) {
     if (!siguevivo(jurch)) return;
-    if (auto* u = dynamic_cast<Unidad*>(jurch)) u->quita_vida(puntos);
+    if (unidad* u = unidad_de(jurch)) u->quita_vida(puntos);
 }
 
 void escenario::curara(Node* amiguito, double puntos) {
     // No liveness test, but a unit that is gone cannot be healed.
-    if (auto* u = dynamic_cast<Unidad*>(amiguito)) u->curar(puntos);
+    if (unidad* u = unidad_de(amiguito)) u->curar(puntos);
 }
 
 void escenario::retirar(Node* muneco) {
@@ -126,13 +146,13 @@ void escenario::audio(const std::string& elaudio) {
 }
 
 void escenario::unomenos(Node* moneco) {
-    auto* u = dynamic_cast<Unidad*>(moneco);
+    const unidad* u = unidad_de(moneco);
     vidas -= 1;
-    audio("error");
+    audio(ERROR);
     if (vidas == 0) pongameover = 1;
     monedas += 2 * (u ? u->pasta() : 0);
     escribe_monedas();
-    if (u) tree()->trace("escape", u->clase());
+    if (u) tree()->trace("escape", std::string(u->clase()));
     retirar(moneco);
     escribe_vidas();
 }
@@ -150,18 +170,14 @@ bool escenario::quita_monedas(int cuantas) {
 }
 
 int escenario::carril_de(const std::string& clase, int c) {
-    static const std::map<std::string_view, int> propio{
-        {"avestruz", 3}, {"goblin", 1}, {"duende", 1}, {"esqueleto", 1}, {"enano", 1},
-        {"ogro", 1},     {"rinoceronte", 1}, {"demonio", 1}, {"hechicero", 1},
-    };
-    auto it = propio.find(clase);
-    return it == propio.end() ? c : it->second;
+    const Ficha* f = ficha(clase);
+    return f && f->carril ? f->carril : c;
 }
 
 void escenario::saca(const std::string& clase, int camino) {
     auto it = plantillas_.find(clase);
     if (it == plantillas_.end()) return;  // not an attacker kind
-    auto nuevo = it->second->instantiate_as<atacante>();
+    auto nuevo = it->second->instantiate_as<unidad>();
     const int carril = carril_de(clase, camino);
     nuevo->poncaminito(caminito(carril));
     tree()->trace("spawn", clase + " " + std::to_string(carril));

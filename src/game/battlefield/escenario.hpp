@@ -15,6 +15,7 @@
 #include "engine/nodes.hpp"
 #include "engine/templates.hpp"
 #include "game/battlefield/camino.hpp"
+#include "game/battlefield/catalogo.hpp"
 
 namespace atalaya {
 
@@ -22,6 +23,12 @@ inline constexpr const char* kRutaEscenario = "principal/escenario";
 
 class escenario : public engine::Logic<escenario, engine::Sprite> {
 public:
+    static constexpr Nombre CLASE{"escenario"};
+    static constexpr engine::NodeType TIPO = engine::NodeType::Sprite;
+    static constexpr const char* SONIDOS = "sonidos";  // the sound bank's template
+    static constexpr const char* ERROR = "error";      // a refusal, and an escape
+    static engine::Requirements requisitos(const Nombre&);
+
     static constexpr int VIDAS = 10;
     static constexpr int MONEDAS = 400;
     static constexpr int MULTI = 10;  // frame updates per schedule unit
@@ -77,7 +84,7 @@ public:
     void sacarinoceronte(int c) { saca("rinoceronte", c); }
     void sacademonio(int c) { saca("demonio", c); }
     void sacahechicero(int c) { saca("hechicero", c); }
-    // The lane a kind walks when asked for lane `c`: nine kinds keep a lane of their own.
+    // The lane a kind walks when asked for lane `c`: some kinds keep a lane of their own.
     static int carril_de(const std::string& clase, int c);
 
     // --- menu bookkeeping ---

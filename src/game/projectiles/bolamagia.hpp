@@ -15,12 +15,13 @@ public:
     static constexpr double EFECTO_FIN = 0.5;    // after a hit
     static constexpr double DESVANECE_FIN = 0.2; // while fading
 
-    bolamagia() : proyectil({SPEED, FIRE_RANGE, QUITAVIDA}) {}
+    static constexpr Clase CLASE{.nombre = "bolamagia", .speed = SPEED, .fire_range = FIRE_RANGE, .quitavida = QUITAVIDA, .sonido = "pilla_bola"};
+    bolamagia() : proyectil(CLASE) {}
 
 protected:
     engine::Vec2 apunta(engine::Vec2 objetivo) const override { return objetivo + engine::Vec2{0, 50}; }
     void vuela(double dt) override;
-    void impacto(engine::Body* b) override { golpea_malo(b, "pilla_bola"); }
+    void impacto(engine::Body* b) override { golpea_malo(b); }
 };
 
 }  // namespace atalaya

@@ -12,12 +12,12 @@ public:
     static constexpr double FIRE_RANGE = 3000;
     static constexpr int QUITAVIDA = 15;
 
-    bolamagia_h() : proyectil({SPEED, FIRE_RANGE, QUITAVIDA}) {}
+    static constexpr Clase CLASE{.nombre = "bolamagia_h", .speed = SPEED, .fire_range = FIRE_RANGE, .quitavida = QUITAVIDA, .sonido = "pilla_bola", .efecto = false};
+    bolamagia_h() : proyectil(CLASE) {}
 
 protected:
     void vuela(double dt) override;
     void impacto(engine::Body* b) override;
-    bool con_efecto() const override { return false; }
 };
 
 }  // namespace atalaya

@@ -15,11 +15,12 @@ public:
     static constexpr double EFECTO_FIN = 1.3;
     static constexpr int CLAVADA = 100;          // steps in the ground before it goes
 
-    flecha() : proyectil({SPEED, FIRE_RANGE, QUITAVIDA}) {}
+    static constexpr Clase CLASE{.nombre = "flecha", .speed = SPEED, .fire_range = FIRE_RANGE, .quitavida = QUITAVIDA, .sonido = "clava_flecha"};
+    flecha() : proyectil(CLASE) {}
 
 protected:
     void vuela(double dt) override;
-    void impacto(engine::Body* b) override { golpea_malo(b, "clava_flecha"); }
+    void impacto(engine::Body* b) override { golpea_malo(b); }
 };
 
 }  // namespace atalaya

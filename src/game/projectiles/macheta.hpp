@@ -21,12 +21,13 @@ public:
     static constexpr double CLAVADA_DERECHA = 220;   // resting angle, thrown to the right
     static constexpr double CLAVADA_IZQUIERDA = 133; // thrown to the left
 
-    macheta() : proyectil({SPEED, FIRE_RANGE, QUITAVIDA}) {}
+    static constexpr Clase CLASE{.nombre = "macheta", .speed = SPEED, .fire_range = FIRE_RANGE, .quitavida = QUITAVIDA, .sonido = "espadas2", .hoja = true};
+    macheta() : proyectil(CLASE) {}
 
 protected:
     engine::Vec2 apunta(engine::Vec2 objetivo) const override { return objetivo + engine::Vec2{0, -300}; }
     void vuela(double dt) override;
-    void impacto(engine::Body* b) override { golpea_malo(b, "espadas2"); }
+    void impacto(engine::Body* b) override { golpea_malo(b); }
 };
 
 }  // namespace atalaya

@@ -5,6 +5,7 @@
 #include "engine/templates.hpp"
 #include "game/battlefield/escenario.hpp"
 #include "game/battlefield/unidad.hpp"
+#include "engine/scene_tree.hpp"
 
 namespace atalaya {
 
@@ -16,7 +17,27 @@ const proyectil::Methods& proyectil::methods() {
     return m;
 }
 
-proyectil::proyectil(Balistica b) : speed(b.speed), fire_range(b.fire_range), quitavida(b.quitavida) {}
+proyectil::proyectil(const Clase& c)
+    : speed(c.speed), fire_range(c.fire_range), quitavida(c.quitavida), sonido_(c.sonido), con_efecto_(c.efecto) {}
+
+engine::Requirements proyectil::requisitos(const Clase& c) {
+    using engine::NodeType;
+    engine::Requirements r;
+    r.parts = {{"impacto", NodeType::Area}};
+    if (c.efecto) r.parts.push_back({"efecto", NodeType::Node});
+    if (c.hoja) r.parts.push_back({"hoja", NodeType::Node});
+    r.sounds = {c.sonido};
+    r.layer = capa(Lado::Ninguno);  // nothing detects a projectile; it detects
+    return r;
+}
+
+proyectil* lanza(engine::Node& tirador, const std::string& plantilla, Body* objetivo, Lanzamiento l) {
+    auto p = tirador.tree()->templates()->get(plantilla).instantiate_as<proyectil>();
+    if (l.posicion) p->set_position(*l.posicion);
+    p->direccion(objetivo);
+    if (l.lado) p->qlao(*l.lado);
+    return tirador.add(std::move(p));
+}
 
 double proyectil::heading(Vec2 d) { return std::atan2(d.x, d.y) - std::atan2(0.0, -1.0); }
 
@@ -28,7 +49,7 @@ void proyectil::ready() {
     esc_ = busca_escenario(*this);
     impacto_ = find_as<engine::Area>("impacto");
     if (!impacto_) throw engine::AssetError(name() + ": a projectile's template needs its hit area 'impacto'");
-    if (con_efecto()) efecto();  // checked now rather than at the first hit
+    if (con_efecto_) efecto();  // checked now rather than at the first hit
     if (!objetivo_vivo()) {
         queue_free();
         return;
@@ -40,7 +61,7 @@ void proyectil::ready() {
 }
 
 void proyectil::fixed_step(double dt) {
-    const auto* u = dynamic_cast<const Unidad*>(objetivo());
+    const unidad* u = unidad_de(objetivo());
     if (!objetivo_vivo() || !u || u->morreuou()) {
         queue_free();
         return;
@@ -57,11 +78,11 @@ void proyectil::clava() {
     ++tempoclavada;
 }
 
-void proyectil::golpea_malo(Body* b, const char* sonido) {
+void proyectil::golpea_malo(Body* b) {
     if (!b->in_group("malos")) return;
-    esc_->audio(sonido);
+    esc_->audio(sonido_);
     espetar = true;
-    if (auto* u = dynamic_cast<Unidad*>(b); u && !u->morreuou()) esc_->_quitar_puntos(b, quitavida);
+    if (const unidad* u = unidad_de(b); u && !u->morreuou()) esc_->_quitar_puntos(b, quitavida);
 }
 
 engine::Node& proyectil::efecto() const {

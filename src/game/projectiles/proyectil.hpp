@@ -7,24 +7,33 @@
 // The four kinds state their constants and their own flight; this class holds the launch
 // contract, the heading and the common check of every fixed step.
 
+#include <optional>
 #include <string>
 
 #include "engine/logic.hpp"
 #include "engine/nodes.hpp"
+#include "engine/templates.hpp"
 
 namespace atalaya {
 
 class escenario;
 
-struct Balistica {
-    double speed;       // shooter's units per second
-    double fire_range;  // farthest distance from the shooter's origin, shooter's units
-    int quitavida;
-};
-
 class proyectil : public engine::Logic<proyectil, engine::Body> {
 public:
-    explicit proyectil(Balistica b);
+    static constexpr engine::NodeType TIPO = engine::NodeType::Body;
+
+    // What a projectile kind is.
+    struct Clase {
+        const char* nombre;
+        double speed;       // shooter's units per second
+        double fire_range;  // farthest distance from the shooter's origin, shooter's units
+        int quitavida;
+        const char* sonido;     // played on a hit
+        bool efecto = true;     // has an after-effect picture "efecto"
+        bool hoja = false;      // has a blade picture "hoja" (the machete)
+    };
+    explicit proyectil(const Clase& c);
+    static engine::Requirements requisitos(const Clase& c);
 
     const double speed;
     const double fire_range;
@@ -55,21 +64,35 @@ protected:
     virtual engine::Vec2 apunta(engine::Vec2 objetivo) const { return objetivo; }  // aim point at start
     virtual void vuela(double dt) = 0;                                           // one fixed step
     virtual void impacto(engine::Body* b) = 0;                                   // a body enters the hit area
-    virtual bool con_efecto() const { return true; }                             // has an "efecto" picture
 
     engine::Body* objetivo() const { return target.get(); }
     bool objetivo_vivo() const;  // passes the liveness test
     void avanza(double dt) { set_position(position() + direction * speed * dt); }
     double distancia() const { return position().length(); }  // from the shooter's origin
     void clava();        // grounded: can hit nothing more, held in place, drawn low
-    void golpea_malo(engine::Body* b, const char* sonido);  // the hit of the three friendly kinds
+    void golpea_malo(engine::Body* b);  // the hit of the three friendly kinds
+    const char* sonido() const { return sonido_; }
     engine::Node& efecto() const;
     engine::Node* hoja() const { return find("hoja"); }
     escenario* esc() const { return esc_; }
 
 private:
+    const char* sonido_;
+    bool con_efecto_;
     escenario* esc_ = nullptr;
     engine::Area* impacto_ = nullptr;
 };
+
+// How a shooter launches: magic balls are placed, machetes are told the side they are
+// thrown to; arrows and machetes start where their templates put them, at the shooter.
+struct Lanzamiento {
+    std::optional<engine::Vec2> posicion;
+    std::optional<int> lado;  // 1 to the left, 0 to the right
+};
+
+// The launch contract, the same for every shooter: create the projectile from `plantilla`,
+// place it, hand it its target (and side), then attach it to the shooter, in whose frame it
+// flies and with whom it goes.
+proyectil* lanza(engine::Node& tirador, const std::string& plantilla, engine::Body* objetivo, Lanzamiento l = {});
 
 }  // namespace atalaya

@@ -63,7 +63,7 @@ void bolamagia_h::vuela(double dt) {
 
 void bolamagia_h::impacto(engine::Body* b) {
     if (!b->in_group("buenos")) return;
-    esc()->audio("pilla_bola");
+    esc()->audio(sonido());
     esc()->_quitar_puntos(b, QUITAVIDA);
     queue_free();
 }

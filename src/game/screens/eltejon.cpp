@@ -20,6 +20,13 @@ void crece(engine::Node* n, double k) { n->set_scale(n->scale() + engine::Vec2{k
 
 }  // namespace
 
+engine::Requirements eltejon::requisitos(const Nombre&) {
+    engine::Requirements r;
+    r.parts = {{"espiral1"}, {"espiral2"}, {"f1"}, {"f2"}, {"f3"}, {"f4"}, {"tejon"}, {"eltejonsube"}, {"sello"}};
+    r.templates = {"splash"};  // the screen it hands over to
+    return r;
+}
+
 const eltejon::Methods& eltejon::methods() {
     static const Methods m{{"saltar", &eltejon::saltar}};
     return m;

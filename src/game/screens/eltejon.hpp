@@ -5,11 +5,16 @@
 
 #include "engine/logic.hpp"
 #include "engine/nodes.hpp"
+#include "engine/templates.hpp"
+#include "game/battlefield/catalogo.hpp"
 
 namespace atalaya {
 
 class eltejon : public engine::Logic<eltejon, engine::Node> {
 public:
+    static constexpr Nombre CLASE{"eltejon"};
+    static constexpr engine::NodeType TIPO = engine::NodeType::Node;
+    static engine::Requirements requisitos(const Nombre&);
     int paso = 0;      // 0: first spiral grows; 1: second grows; 2: both grown
     double acc = 0.0;  // grows by 0.5 a frame of the turning phase
 

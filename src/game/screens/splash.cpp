@@ -6,6 +6,13 @@
 
 namespace atalaya {
 
+engine::Requirements splash::requisitos(const Nombre&) {
+    engine::Requirements r;
+    r.parts = {{"loading"}, {"cargando"}};
+    r.templates = {"principal"};  // the screen it hands over to
+    return r;
+}
+
 const splash::Methods& splash::methods() {
     static const Methods m{{"empezar", &splash::empezar}};
     return m;

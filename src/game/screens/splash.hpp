@@ -4,11 +4,16 @@
 
 #include "engine/logic.hpp"
 #include "engine/nodes.hpp"
+#include "engine/templates.hpp"
+#include "game/battlefield/catalogo.hpp"
 
 namespace atalaya {
 
 class splash : public engine::Logic<splash, engine::Node> {
 public:
+    static constexpr Nombre CLASE{"splash"};
+    static constexpr engine::NodeType TIPO = engine::NodeType::Node;
+    static engine::Requirements requisitos(const Nombre&);
     static constexpr double ESPERA = 1.0;  // seconds from the press to the battle
 
     static const Methods& methods();
