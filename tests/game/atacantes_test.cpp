@@ -409,3 +409,60 @@ TEST_F(Ataque, TheSorcerersBallsFlyAtItsTargetAndHurtIt) {
     EXPECT_EQ(m.sonidos["pilla_bola"], 2);
     EXPECT_FALSE(h.caminante.move);
 }
+
+// An attacker that escapes is never finished, and one that is finished never escapes, even
+// when both fall in the same fixed step: it costs one life or pays its bounty once.
+TEST_F(Ataque, EscapingAndFinishingInTheSameStepCountOnce) {
+    enum class Como { Morir, Golpe, Acabado };
+    const struct {
+        const char* clase;
+        Como como;
+        bool escapa;  // the walk comes first in a step; a blow or a finish before the step wins
+    } casos[] = {
+        {"raso1", Como::Morir, true},        // "morir" finishes it in the step it arrives
+        {"murcielago", Como::Morir, true},
+        {"libelula", Como::Golpe, true},     // a blow on its faded body in the arrival step
+        {"raso1", Como::Acabado, false},     // finished before the step in which it would arrive
+        {"pajarraco", Como::Acabado, false},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.clase);
+        // Steps from the killing blow to the end of "morir", on one far from the exit.
+        atacante& prueba = en_camino(c.clase);
+        prueba.quita_vida(500);
+        int d = 0;
+        NodeRef<atacante> rp(&prueba);
+        while (rp && d < 600) {
+            m.frames(1);
+            ++d;
+        }
+        m.despeja();
+        m.trace.clear();
+        const int vidas = e().vidas, monedas = e().monedas;
+
+        // The same kind, arriving exactly `pasos` steps from now.
+        atacante& a = en_camino(c.clase);
+        const int pasos = c.como == Como::Morir ? d : 1;
+        const Vec2 salida = atalaya::caminito(1).front();
+        a.caminante.path = {salida, salida + Vec2{a.SPEED * (pasos - 0.5) / 60.0, 0}};
+        if (c.como == Como::Morir) a.quita_vida(500);
+        if (c.como == Como::Acabado) a.muereya();
+        if (c.como == Como::Golpe) {
+            a.quita_vida(500);
+            a.find("cuerpo")->set_opacity(0.2);
+            auto t = std::make_unique<engine::Timer>("golpe");  // timers run after the walk in a step
+            t->wait_time = 1.0 / 60.0;
+            t->one_shot = true;
+            t->on_timeout.push_back([this, r = NodeRef<atacante>(&a)] { e()._quitar_puntos(r.get(), 10); });
+            e().add(std::move(t))->start();
+        }
+        NodeRef<atacante> r(&a);
+        const int pasta = a.pasta();
+        m.frames(pasos + 1);
+        EXPECT_FALSE(r);
+        EXPECT_EQ(m.cuenta("escape " + std::string(c.clase)), c.escapa ? 1 : 0);
+        EXPECT_EQ(m.cuenta("finish " + std::string(c.clase) + " " + std::to_string(pasta)), c.escapa ? 0 : 1);
+        EXPECT_EQ(e().vidas, vidas - (c.escapa ? 1 : 0));
+        EXPECT_EQ(e().monedas, monedas + (c.escapa ? 2 * pasta : pasta));
+    }
+}
