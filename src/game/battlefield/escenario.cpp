@@ -36,6 +36,10 @@ engine::Requirements escenario::requisitos(const Nombre&) {
     for (const Ficha& f : catalogo()) {
         if (f.lado == Lado::Malos) r.templates.push_back(f.nombre);
     }
+    // Every kind the timetable brings out, so that a misspelt one stops the game at start.
+    for (int n = kPrimeraOla; n <= kUltimaOla; ++n) {
+        for (const Entrada& e : ola(n).entradas) r.templates.push_back(e.clase);
+    }
     return r;
 }
 
@@ -70,12 +74,6 @@ void escenario::ready() {
     add_child(std::move(bank));
     for (const Ficha& f : catalogo()) {
         if (f.lado == Lado::Malos) plantillas_[f.nombre] = &tree()->templates()->get(f.nombre);
-    }
-    // Every kind the timetable brings out is an attacker kind.
-    for (int n = kPrimeraOla; n <= kUltimaOla; ++n) {
-        for (const Entrada& e : ola(n).entradas) {
-            if (!plantillas_.count(e.clase)) throw engine::AssetError(std::string("wave ") + std::to_string(n) + ": no attacker kind '" + e.clase + "'");
-        }
     }
 
     set_frame_update_enabled(true);
