@@ -103,8 +103,9 @@ struct SceneTree::Scratch {
         bool enter;
     };
     std::vector<Report> reports;
+    // Every visible node in drawing order (fully transparent ones included, for picking).
     struct DrawItem {
-        const Node* node;
+        Node* node;
         Transform t;
         Color tint;
         int z;
@@ -418,21 +419,15 @@ void SceneTree::mouse_button(const MouseEvent& e) {
     const Vec2 p = e.position;
     const bool on_screen = p.x >= 0 && p.y >= 0 && p.x < screen_size().x && p.y < screen_size().y;
 
-    // The topmost visible target under the pointer: highest draw order, then last drawn.
+    // The topmost target under the pointer is the last one drawn there; opacity does not
+    // matter, so a fully faded button still takes clicks.
     MouseTarget* top = nullptr;
-    int top_z = 0;
     if (on_screen) {
-        std::vector<std::pair<Node*, int>> stack{{root_.get(), 0}};
-        while (!stack.empty()) {
-            auto [n, zparent] = stack.back();
-            stack.pop_back();
-            if (!n->visible()) continue;
-            const int z = zparent + n->draw_order();
-            if (auto* t = dynamic_cast<MouseTarget*>(n); t && t->can_process() && t->contains(p)) {
-                if (!top || z >= top_z) { top = t; top_z = z; }
-            }
-            const auto& ch = n->children();
-            for (auto it = ch.rbegin(); it != ch.rend(); ++it) stack.push_back({it->get(), z});
+        build_draw_list();
+        const auto& items = scratch_->draw_items;
+        for (auto it = items.rbegin(); it != items.rend() && !top; ++it) {
+            auto* t = dynamic_cast<MouseTarget*>(it->node);
+            if (t && t->can_process() && t->contains(p)) top = t;
         }
     }
     Node* held = resolve_node(pressed_);
@@ -453,11 +448,11 @@ void SceneTree::mouse_button(const MouseEvent& e) {
     if (top && !dynamic_cast<Button*>(top)) top->mouse_event(e);
 }
 
-void SceneTree::draw(Renderer& r) {
+void SceneTree::build_draw_list() {
     Scratch& s = *scratch_;
     s.draw_items.clear();
     struct Frame {
-        const Node* n;
+        Node* n;
         Transform parent;
         Color tint;
         int z;
@@ -471,10 +466,10 @@ void SceneTree::draw(Renderer& r) {
         const Transform t = f.parent * f.n->local_transform();
         const Color tint = f.tint * f.n->tint();
         const int z = f.z + f.n->draw_order();
-        if (tint.a > 0.0) s.draw_items.push_back({f.n, t, tint, z, order++});
+        s.draw_items.push_back({f.n, t, tint, z, order++});
         const auto& ch = f.n->children();
         if (f.n->y_sort()) {
-            std::vector<const Node*> sorted;
+            std::vector<Node*> sorted;
             sorted.reserve(ch.size());
             for (const auto& c : ch) sorted.push_back(c.get());
             std::stable_sort(sorted.begin(), sorted.end(), [](const Node* a, const Node* b) { return a->position().y < b->position().y; });
@@ -485,7 +480,13 @@ void SceneTree::draw(Renderer& r) {
     }
     std::stable_sort(s.draw_items.begin(), s.draw_items.end(),
                      [](const Scratch::DrawItem& a, const Scratch::DrawItem& b) { return a.z < b.z; });
-    for (const auto& item : s.draw_items) item.node->draw(r, item.t, item.tint);
+}
+
+void SceneTree::draw(Renderer& r) {
+    build_draw_list();
+    for (const auto& item : scratch_->draw_items) {
+        if (item.tint.a > 0.0) item.node->draw(r, item.t, item.tint);
+    }
 }
 
 std::uint64_t SceneTree::state_hash(const Node* from) const {

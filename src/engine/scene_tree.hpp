@@ -112,6 +112,9 @@ private:
     void drop_freed();  // forgets freed nodes in the processing lists, then destroys them
     void update_overlaps();
     void body_leaving(Body* b, const Node* freeing_root);
+    // The one walk that orders drawing and mouse picking alike: visible nodes in tree order,
+    // y-sorted containers from the top of the screen down, then stably by draw order.
+    void build_draw_list();
 
     std::unique_ptr<Node> root_;
     std::vector<Node*> fixed_nodes_;

@@ -141,6 +141,76 @@ TEST(Input, DuringAPauseOnlyNodesThatRunAlwaysTakeClicks) {
     EXPECT_EQ(siempre->presses(), 1);
 }
 
+namespace {
+
+// Keeps the colour of every rectangle drawn, in drawing order.
+struct Apuntador : Renderer {
+    std::vector<Color> rects;
+    void draw_picture(const Picture&, const Transform&, const Color&) override {}
+    void draw_rect(Vec2, const Transform&, const Color& c) override { rects.push_back(c); }
+    void draw_text(std::string_view, const TextStyle&, const Transform&, const Color&) override {}
+};
+
+}  // namespace
+
+// Two overlapping buttons, "a" before "b" among the container's children: the click goes to
+// the one drawn on top, and that is also the one the tree draws last.
+TEST(Input, TheClickGoesToTheButtonDrawnOnTop) {
+    const struct {
+        const char* caso;
+        bool y_sort;
+        double y_a, y_b;
+        int z_a, z_b;
+        const char* gana;
+    } casos[] = {
+        {"y-sorted: lower on the screen, though earlier", true, 140, 100, 0, 0, "a"},
+        {"y-sorted: higher on the screen, though later", true, 100, 140, 0, 0, "b"},
+        {"y-sorted: a higher draw order beats the sort", true, 100, 140, 1, 0, "a"},
+        {"higher draw order, though earlier", false, 100, 100, 1, 0, "a"},
+        {"equal draw order: the later sibling", false, 140, 100, 0, 0, "b"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        SceneTree tree;
+        auto* caja = tree.root().add(std::make_unique<Node>("caja"));
+        caja->set_y_sort(c.y_sort);
+        auto boton = [&](const char* nombre, double y, int z, double rojo) {
+            auto* b = caja->add(std::make_unique<Button>(nombre));
+            b->set_position({100, y});
+            b->set_draw_order(z);
+            b->add(std::make_unique<ColorRect>("cara"))->color = {rojo, 0.0, 0.0, 1.0};
+            return b;
+        };
+        Button* a = boton("a", c.y_a, c.z_a, 0.25);
+        Button* b = boton("b", c.y_b, c.z_b, 0.75);
+        tree.mouse_button({MouseButton::Left, true, {100, 120}});
+        tree.mouse_button({MouseButton::Left, false, {100, 120}});
+        Button* gana = std::string_view(c.gana) == "a" ? a : b;
+        EXPECT_EQ(gana->presses(), 1);
+        EXPECT_EQ(a->presses() + b->presses(), 1);
+
+        Apuntador r;
+        tree.draw(r);
+        std::vector<double> caras;
+        for (const Color& col : r.rects) {
+            if (col.a == 1.0) caras.push_back(col.r);  // not the hover highlight
+        }
+        ASSERT_EQ(caras.size(), 2u);
+        EXPECT_EQ(caras.back(), gana == a ? 0.25 : 0.75) << "drawn last";
+    }
+}
+
+TEST(Input, AFullyFadedButtonStillTakesClicks) {
+    SceneTree tree;
+    auto* abajo = tree.root().add(std::make_unique<Button>("abajo"));
+    auto* encima = tree.root().add(std::make_unique<Button>("encima"));
+    encima->set_opacity(0.0);
+    tree.mouse_button({MouseButton::Left, true, {0, 0}});
+    tree.mouse_button({MouseButton::Left, false, {0, 0}});
+    EXPECT_EQ(encima->presses(), 1);
+    EXPECT_EQ(abajo->presses(), 0);
+}
+
 // A broken template stops loading with the file and what is wrong.
 TEST(Templates, ErrorsNameTheFileAndTheField) {
     namespace fs = std::filesystem;
