@@ -15,6 +15,11 @@
 
 namespace engine {
 
+// Careful with the code subscriber lists (on_pressed, on_input, on_enter, on_exit,
+// on_timeout): they cannot be disconnected, so whatever a subscriber captures must live as
+// long as the emitter. Subscribe only lambdas that capture the emitter's owner or something
+// that owner owns, never a node elsewhere in the tree that may be freed first.
+
 // Where a template-wired call goes: a method of a node, by a path relative to the owner.
 struct CallTarget {
     std::string node;    // "" for the owner itself
@@ -84,7 +89,7 @@ public:
 class Button : public MouseTarget {
 public:
     using MouseTarget::MouseTarget;
-    std::vector<std::function<void()>> on_pressed;  // code subscribers
+    std::vector<std::function<void()>> on_pressed;  // code subscribers (see the note at the top)
     CallTarget press_target;                        // template-wired
     void press();                                   // as if clicked
     void mouse_event(const MouseEvent& e) override;
@@ -100,7 +105,7 @@ private:
 class ClickZone : public MouseTarget {
 public:
     using MouseTarget::MouseTarget;
-    std::vector<std::function<void(const MouseEvent&)>> on_input;
+    std::vector<std::function<void(const MouseEvent&)>> on_input;  // code subscribers (see the note at the top)
     void mouse_event(const MouseEvent& e) override;
 };
 
@@ -151,6 +156,7 @@ public:
     using Node::Node;
     unsigned mask = ~0u;
     bool monitoring = true;
+    // Code subscribers (see the note at the top).
     std::vector<std::function<void(Body*)>> on_enter;
     std::vector<std::function<void(Body*)>> on_exit;
     CallTarget enter_target;  // template-wired
@@ -181,7 +187,7 @@ public:
     bool one_shot = false;
     bool autostart = false;
     bool free_on_timeout = false;  // for one-shot timers made on the fly
-    std::vector<std::function<void()>> on_timeout;
+    std::vector<std::function<void()>> on_timeout;  // code subscribers (see the note at the top)
     CallTarget timeout_target;
     void start();                  // (re)starts from the full wait
     void stop() { running_ = false; }

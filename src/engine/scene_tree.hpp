@@ -74,7 +74,10 @@ public:
     // The current scene is the root's one child that came from change_scene/set_scene.
     void set_templates(TemplateLibrary* lib) { templates_ = lib; }
     TemplateLibrary* templates() const { return templates_; }
-    void set_scene_now(const std::string& name);          // instantiate and show at once
+    // Instantiate and show at once. Careful: this frees the old scene on the spot, so a call
+    // from anything inside the showing scene (a button press, a timer, an animation call)
+    // destroys its own caller. For start-up and tests only; game code uses change_scene.
+    void set_scene_now(const std::string& name);
     void change_scene(const std::string& name);           // at the end of this frame
     Node* current_scene() const;
     const std::string& current_scene_name() const { return scene_name_; }
