@@ -1,6 +1,6 @@
 // The game in a window: 1280x720 at start, resizable, F11 for fullscreen; the logical
 // 1920x1080 screen is scaled to fit with bars and the mouse is mapped into it. Fixed steps
-// come from an accumulator of real time; at most 60 frames a second are shown, so the
+// come from an accumulator of real time; 60 frames a second are shown, so the
 // frame-counted clocks keep the pace the game was designed for.
 
 #include <SDL.h>
@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <iostream>
 #include <memory>
+#include <thread>
 
 #include "app/ejecucion.hpp"
 #include "app/juego.hpp"
@@ -21,6 +22,42 @@ namespace app {
 namespace {
 
 constexpr int kMaxCatchUp = 5;  // fixed steps a frame may run to catch up after a stall
+
+// Paces the loop at 60 frames a second on the performance counter. Frame n is due n/60 s
+// after the schedule began, so no rounding builds up (SDL_Delay alone, in whole
+// milliseconds, runs about 62). A frame more than one period late starts a new schedule
+// from now, so a stall is not followed by a burst of quick frames.
+class Compas {
+public:
+    // Waits until the next frame is due.
+    void esperar() {
+        ++frames_;
+        const Uint64 due = origin_ + frames_ * freq_ / kFrames;
+        Uint64 now = SDL_GetPerformanceCounter();
+        if (now > due + freq_ / kFrames) {
+            origin_ = now;
+            frames_ = 0;
+            return;
+        }
+        // Sleep while more than 2 ms remain (SDL_Delay may overshoot by a little), then
+        // yield for the rest.
+        const Uint64 margin = freq_ / 500;
+        while (now + margin < due) {
+            SDL_Delay(static_cast<Uint32>((due - now - margin) * 1000 / freq_));
+            now = SDL_GetPerformanceCounter();
+        }
+        while (now < due) {
+            std::this_thread::yield();
+            now = SDL_GetPerformanceCounter();
+        }
+    }
+
+private:
+    static constexpr Uint64 kFrames = 60;  // a second
+    Uint64 freq_ = SDL_GetPerformanceFrequency();
+    Uint64 origin_ = SDL_GetPerformanceCounter();
+    Uint64 frames_ = 0;  // since origin_
+};
 
 engine::MouseButton boton(Uint8 b) {
     if (b == SDL_BUTTON_RIGHT) return engine::MouseButton::Right;
@@ -71,8 +108,8 @@ int run_window(const Opciones& o) {
         Uint64 last = SDL_GetPerformanceCounter();
         double accumulator = 0.0;
         bool fullscreen = false;
+        Compas compas;
         for (bool running = true; running;) {
-            const Uint64 frame_start = SDL_GetPerformanceCounter();
             juego->tree.begin_frame();
             for (SDL_Event ev; SDL_PollEvent(&ev);) {
                 switch (ev.type) {
@@ -116,10 +153,7 @@ int run_window(const Opciones& o) {
             draw.begin_frame({0.05, 0.07, 0.12, 1});
             juego->tree.draw(draw);
             SDL_RenderPresent(sdl);
-
-            // At most 60 frames a second.
-            const double spent = static_cast<double>(SDL_GetPerformanceCounter() - frame_start) / static_cast<double>(freq);
-            if (spent < engine::kFixedStep) SDL_Delay(static_cast<Uint32>((engine::kFixedStep - spent) * 1000.0));
+            compas.esperar();
         }
         juego->tree.set_audio(nullptr);
         juego.reset();
