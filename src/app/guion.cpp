@@ -52,8 +52,12 @@ std::vector<Evento> parse_guion(const std::string& text, const std::string& file
             if (w.size() != 4 || !numero(w[2], e.x) || !numero(w[3], e.y)) throw fail(verb + " needs two numbers: X Y");
         } else if (verb == "press") {
             e.tipo = Evento::Tipo::Press;
-            if (w.size() != 3) throw fail("press needs one button name");
+            if (w.size() != 3 && w.size() != 5) throw fail("press needs a button name, and may add a point X Y");
             e.nombre = w[2];
+            if (w.size() == 5) {
+                e.cerca = true;
+                if (!numero(w[3], e.x) || !numero(w[4], e.y)) throw fail("press NAME X Y needs two numbers: X Y");
+            }
         } else if (verb == "auto-next") {
             e.tipo = Evento::Tipo::AutoNext;
             if (w.size() != 2) throw fail("auto-next takes nothing more");

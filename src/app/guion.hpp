@@ -3,6 +3,8 @@
 //   F click X Y     left button pressed and released at logical screen point (X, Y)
 //   F rclick X Y    the same with the right button
 //   F press NAME    press the one visible button whose node name is NAME
+//   F press NAME X Y  press the visible button named NAME nearest to (X, Y), for the buttons
+//                   that several buildings share
 //   [F] auto-next   from frame F (or the start) on, press the next-wave button in the first
 //                   frame after it shows
 // '#' starts a comment. Events of frame F are delivered before frame F's fixed step.
@@ -24,6 +26,7 @@ struct Evento {
     long long frame = 1;
     double x = 0, y = 0;
     std::string nombre;
+    bool cerca = false;  // press: the one nearest to (x, y)
     int linea = 0;
 };
 

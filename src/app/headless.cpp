@@ -42,6 +42,15 @@ void deliver(engine::SceneTree& tree, const Evento& e, const std::string& script
         case Evento::Tipo::Press: {
             std::vector<engine::Button*> found;
             collect_buttons(tree.root(), e.nombre, found);
+            if (e.cerca && found.size() > 1) {
+                // The nearest one to the point; the first found of equally near ones.
+                const engine::Vec2 p{e.x, e.y};
+                engine::Button* best = found.front();
+                for (auto* b : found) {
+                    if (b->global_position().distance_to(p) < best->global_position().distance_to(p)) best = b;
+                }
+                found = {best};
+            }
             if (found.size() != 1) {
                 std::string msg = script + ":" + std::to_string(e.linea) + ": frame " + std::to_string(e.frame) + ": press " +
                                   e.nombre + ": ";

@@ -1,6 +1,11 @@
 #include "app/informe.hpp"
 
 #include "game/battlefield/escenario.hpp"
+#include "game/buildings/casucha.hpp"
+#include "game/buildings/espacio.hpp"
+#include "game/buildings/tirador.hpp"
+#include "game/buildings/torre.hpp"
+#include "game/defenders/defensor.hpp"
 
 namespace app {
 
@@ -11,6 +16,12 @@ void Informe::evento(std::int64_t, std::string_view event, std::string_view args
         finished_.clear();
         escaped_.clear();
         sounds_.clear();
+        recruited_.clear();
+        fallen_.clear();
+    } else if (event == "recruit") {
+        ++recruited_[first_word()];
+    } else if (event == "fall") {
+        ++fallen_[first_word()];
     } else if (event == "spawn") {
         ++spawned_[first_word()];
     } else if (event == "finish") {
@@ -39,6 +50,31 @@ nlohmann::json Informe::construye(const engine::SceneTree& tree) const {
         j["finished"] = nlohmann::json(finished_);
         j["escaped"] = nlohmann::json(escaped_);
         j["sounds"] = nlohmann::json(sounds_);
+        // The player's side: slots left, buildings in the order built, marksmen and defenders.
+        nlohmann::json slots = nlohmann::json::array(), buildings = nlohmann::json::array();
+        std::map<std::string, long long> marksmen, defenders;
+        for (const auto& c : e->children()) {
+            if (c->is_queued_for_deletion()) continue;
+            const engine::Vec2 p = c->position();
+            if (dynamic_cast<const atalaya::espacio*>(c.get())) {
+                slots.push_back({{"name", c->name()}, {"x", p.x}, {"y", p.y}});
+            } else if (const auto* t = dynamic_cast<const atalaya::torre*>(c.get())) {
+                buildings.push_back({{"kind", c->name()}, {"x", p.x}, {"y", p.y}, {"cuantosvan", t->cuantosvan}});
+            } else if (const auto* h = dynamic_cast<const atalaya::casucha*>(c.get())) {
+                buildings.push_back({{"kind", c->name()}, {"x", p.x}, {"y", p.y}, {"cuantosvan", h->cuantosvan}});
+            } else if (dynamic_cast<const atalaya::tirador*>(c.get())) {
+                ++marksmen[c->name()];
+            }
+        }
+        for (const auto& c : e->fulanos()->children()) {
+            if (!c->is_queued_for_deletion() && dynamic_cast<const atalaya::defensor*>(c.get())) ++defenders[c->name()];
+        }
+        j["slots"] = slots;
+        j["buildings"] = buildings;
+        j["marksmen"] = nlohmann::json(marksmen);
+        j["defenders"] = nlohmann::json(defenders);
+        j["recruited"] = nlohmann::json(recruited_);
+        j["fallen"] = nlohmann::json(fallen_);
         j["paused"] = tree.paused();
     }
     char hex[17];

@@ -21,7 +21,7 @@ public:
     nlohmann::json construye(const engine::SceneTree& tree) const;
 
 private:
-    std::map<std::string, long long> spawned_, finished_, escaped_, sounds_;
+    std::map<std::string, long long> spawned_, finished_, escaped_, sounds_, recruited_, fallen_;
 };
 
 }  // namespace app

@@ -17,6 +17,12 @@ struct Nombre {
     const char* nombre;
 };
 
+// The description of a kind that is a name and a price (the hut).
+struct ConPrecio {
+    const char* nombre;
+    int precio;
+};
+
 struct Ficha {
     std::string nombre;
     Lado lado = Lado::Ninguno;

@@ -8,6 +8,13 @@ namespace atalaya {
 
 using engine::Node;
 
+std::string numero(double v) {
+    if (v == static_cast<double>(static_cast<long long>(v))) return std::to_string(static_cast<long long>(v));
+    char b[32];
+    std::snprintf(b, sizeof b, "%.2f", v);
+    return b;
+}
+
 escenario* busca_escenario(const Node& desde) {
     const engine::SceneTree* t = desde.tree();
     return t ? t->find_as<escenario>(kRutaEscenario) : nullptr;

@@ -122,6 +122,9 @@ private:
     std::map<std::string, const engine::SceneTemplate*, std::less<>> plantillas_;  // one per attacker kind
 };
 
+// A coordinate as the trace and the report write it: whole numbers without decimals.
+std::string numero(double v);
+
 // The battlefield of the battle now showing, or nullptr outside a battle.
 escenario* busca_escenario(const engine::Node& desde);
 

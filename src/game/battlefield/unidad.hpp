@@ -115,6 +115,14 @@ private:
 unidad* unidad_de(engine::Node* n);
 const unidad* unidad_de(const engine::Node* n);
 
+// A hut as its recruits see it: it counts them out, and each lowers the count once when it
+// leaves the field.
+class Cuartel {
+public:
+    virtual ~Cuartel() = default;
+    virtual void baja_uno() = 0;
+};
+
 // A menu that the battlefield may close when another one opens (the hut's recruiting menu).
 class MenuCerrable {
 public:

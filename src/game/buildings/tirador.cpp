@@ -1,0 +1,118 @@
+#include "game/buildings/tirador.hpp"
+
+#include "game/battlefield/escenario.hpp"
+#include "game/projectiles/proyectil.hpp"
+
+namespace atalaya {
+
+using engine::Body;
+using engine::Node;
+using engine::NodeType;
+
+const tirador::Methods& tirador::methods() {
+    static const Methods m{{"altirar", &tirador::altirar}, {"empezaratirar", &tirador::empezaratirar},
+                           {"entra", &tirador::entra},     {"sale", &tirador::sale}};
+    return m;
+}
+
+engine::Requirements tirador::requisitos(const Clase& c) {
+    engine::Requirements r;
+    r.parts = {{"animaciones", NodeType::Animations}, {"contacto", NodeType::Area}, {"tronco", NodeType::Node}};
+    r.player = "animaciones";
+    r.animations = {"tirar", "parar"};
+    r.templates = {c.proyectil};
+    if (c.disparo) r.sounds = {c.disparo};
+    r.layer = capa(LADO);
+    return r;
+}
+
+void tirador::ready() {
+    esc_ = busca_escenario(*this);
+    contacto_ = find_as<engine::Area>("contacto");
+    tronco_ = find("tronco");
+    animaciones_ = find_as<engine::AnimationPlayer>("animaciones");
+    if (!esc_ || !contacto_ || !tronco_ || !animaciones_) throw engine::AssetError(name() + ": a marksman needs the battlefield and its parts");
+    if (clase_.suscribe) {
+        contacto_->on_enter.push_back([this](Body* b) { entra(b); });
+        contacto_->on_exit.push_back([this](Body* b) { sale(b); });
+    }
+    set_frame_update_enabled(true);
+}
+
+bool tirador::en_pie(const Node* n) const {
+    const unidad* u = unidad_de(n);
+    return u && esc_->siguevivo(n) && !u->morreuou();
+}
+
+void tirador::juega(const char* a) { animaciones_->play(a); }
+
+void tirador::encara(const Node* objetivo) {
+    const bool izquierda = objetivo->global_position().x < global_position().x;
+    tronco_->set_scale({izquierda ? -1.0 : 1.0, 1.0});
+}
+
+void tirador::empezaratirar() { juega("tirar"); }
+
+void tirador::frame_update(double) {
+    // 1. A lost target, by kind.
+    if (!en_pie(pegandole_a.get())) {
+        if (clase_.perdida == Perdida::Olvida) {
+            pegandole_a.reset();
+        } else if (clase_.perdida == Perdida::OlvidaYDescansa) {
+            pegandole_a.reset();
+            tirando = false;
+            juega("parar");
+        }
+    }
+    // 2. Face the target.
+    if (tirando && en_pie(pegandole_a.get())) encara(pegandole_a.get());
+    // 3. Idle: take what is inside; the last one accepted stays the target.
+    if (!tirando) {
+        for (Body* b : contacto_->overlapping_bodies()) {
+            if (!es_malo(b) || !(clase_.escanea_muertos || en_pie(b))) continue;
+            pegandole_a = b;
+            tirando = true;
+            empezaratirar();
+        }
+    }
+}
+
+void tirador::entra(Node* n) {
+    auto* b = dynamic_cast<Body*>(n);
+    if (!es_malo(b) || !en_pie(b)) return;
+    if (tirando && !clase_.entra_tirando) return;
+    pegandole_a = b;
+    tirando = true;
+    empezaratirar();
+}
+
+void tirador::sale(Node* n) {
+    if (!es_malo(n) || n != pegandole_a.get()) return;
+    juega("parar");
+    tirando = false;
+}
+
+void tirador::altirar() {
+    Body* objetivo = pegandole_a.get();
+    if (!esc_->siguevivo(objetivo)) {
+        if (clase_.sin_objetivo != SinObjetivo::Nada) juega("parar");
+        if (clase_.sin_objetivo == SinObjetivo::ParaYDescansa) tirando = false;
+        return;
+    }
+    if (!en_pie(objetivo)) return;  // dying: nothing
+    Lanzamiento l;
+    if (clase_.bola) l.posicion = SALIDA;
+    if (clase_.lado) {
+        encara(objetivo);
+        l.lado = objetivo->global_position().x < global_position().x ? 1 : 0;
+    }
+    if (clase_.disparo) esc_->audio(clase_.disparo);
+    lanza(*this, clase_.proyectil, objetivo, l);
+}
+
+void tirador::hash_state(engine::Hasher& h) const {
+    Body::hash_state(h);
+    h.add(tirando);
+}
+
+}  // namespace atalaya

@@ -1,0 +1,14 @@
+#pragma once
+// The archers tower: its crew shoots arrows.
+
+#include "game/buildings/torre.hpp"
+
+namespace atalaya {
+
+class torre_arqueros : public torre {
+public:
+    static constexpr Clase CLASE{.nombre = "torre_arqueros", .precio = 115, .tirador = "arquero_torre"};
+    torre_arqueros() : torre(CLASE) {}
+};
+
+}  // namespace atalaya

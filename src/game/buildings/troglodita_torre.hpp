@@ -1,0 +1,16 @@
+#pragma once
+// The troglodyte on a troglodytes tower: throws machetes without a sound, and holds on to a
+// dying target until its body is cleared away.
+
+#include "game/buildings/tirador.hpp"
+
+namespace atalaya {
+
+class troglodita_torre : public tirador {
+public:
+    static constexpr Clase CLASE{.nombre = "troglodita_torre", .proyectil = "macheta", .lado = true, .perdida = Perdida::Nada,
+                                 .sin_objetivo = SinObjetivo::Nada};
+    troglodita_torre() : tirador(CLASE) {}
+};
+
+}  // namespace atalaya

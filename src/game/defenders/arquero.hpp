@@ -1,0 +1,25 @@
+#pragma once
+// The archer: shoots arrows, turning to its target at every shot; drawn at a third of its size.
+
+#include "game/defenders/distancia.hpp"
+
+namespace atalaya {
+
+class arquero : public distancia {
+public:
+    static constexpr Clase CLASE{.nombre = "arquero",
+                                 .speed = 90,
+                                 .quitavida = 5,
+                                 .armadura = 5,
+                                 .regenera = 0.05,
+                                 .precio = 25,
+                                 .sonido = Sonido::Nunca,
+                                 .represalia = false,
+                                 .ataque = "tirar",
+                                 .proyectil = "flecha",
+                                 .disparo = "tirar_flecha",
+                                 .gira_al_tirar = true};
+    arquero() : distancia(CLASE) {}
+};
+
+}  // namespace atalaya

@@ -1,0 +1,25 @@
+#pragma once
+// The mage: casts magic balls from above its head and takes flyers in its re-examination too.
+
+#include "game/defenders/distancia.hpp"
+
+namespace atalaya {
+
+class mago : public distancia {
+public:
+    static constexpr Clase CLASE{.nombre = "mago",
+                                 .speed = 70,
+                                 .quitavida = 7,
+                                 .armadura = 2,
+                                 .regenera = 0.05,
+                                 .precio = 30,
+                                 .sonido = Sonido::Nunca,
+                                 .represalia = false,
+                                 .ataque = "tirar",
+                                 .proyectil = "bolamagia",
+                                 .disparo = "tirar_bola",
+                                 .voladores_reexamen = true, .bola = true};
+    mago() : distancia(CLASE) {}
+};
+
+}  // namespace atalaya

@@ -1,0 +1,31 @@
+#pragma once
+// The monk: heals. While an attacker is in its contact area it plays "curar" and at each
+// healing frame shares its healing pool among the living defenders around it. It never
+// fights, so it always regenerates, and it has no re-examination timer.
+
+#include "game/defenders/defensor.hpp"
+
+namespace atalaya {
+
+class monje : public engine::Logic<monje, defensor> {
+public:
+    static constexpr Clase CLASE{.nombre = "monje", .speed = 60, .quitavida = 2, .armadura = 7, .regenera = 0.1,
+                                 .precio = 30, .sonido = Sonido::Nunca, .temporizador = false, .ataque = "curar"};
+    static constexpr int CURACION = 14;  // the healing pool, shared at each healing frame
+
+    int curacion = CURACION;
+
+    monje() : Logic(CLASE) {}
+    static const Methods& methods();
+    void empezarapegar() override;
+    void alcurar();
+
+protected:
+    bool con_objetivo() const override;  // a dying target stays its target
+    void comprueba_objetivo() override;
+    void contacto_entra(engine::Body* b) override;
+    bool carrera() const override { return false; }
+    void represalia() override;
+};
+
+}  // namespace atalaya
