@@ -53,7 +53,7 @@ int main(int argc, char** argv) {
             auto probe = juego.library.instantiate(kind);
             auto* player = probe->find_as<engine::AnimationPlayer>("animaciones");
             std::vector<std::pair<std::string, double>> anims;
-            for (const char* a : {"andar", "volar", "pegar", "tirar", "morir"}) {
+            for (const char* a : {"andar", "volar", "parar", "pegar", "tirar", "curar", "morir"}) {
                 if (player && player->has(a)) anims.emplace_back(a, 0);
             }
             for (const auto& [a, unused] : anims) {

@@ -33,8 +33,10 @@ void defensor::ready() {
     set_fixed_step_enabled(true);
     add_to_group(grupo(LADO));
     juega("andar");
-    // From the hut's door to its post; it stands at the door until its first step.
+    // From the hut's door to its post; it stands at the door until its first step. One placed
+    // without a hut holds the spot where it was put.
     const Node* casa = sucasucha.get();
+    if (!casa) posicion = position();
     const Vec2 puerta = casa ? casa->position() + Vec2{0, PUERTA} : posicion;
     poncaminito({posicion, puerta});
     contacto()->on_enter.push_back([this](Body* b) { contacto_entra(b); });
