@@ -162,7 +162,7 @@ TEST_F(Tiro, AMacheteSpinsBySideAndRestsAtItsSlant) {
         double giro, reposo, hoja_x;
     } casos[] = {{0, -20, 220, 0.18}, {1, 20, 133, -0.18}};
     for (const auto& c : casos) {
-        auto& b = blanco({500, 2000});  // below: it aims 300 above and misses
+        auto& b = blanco({500, 5000});  // far below, out of its reach: it misses
         auto& mach = dispara<atalaya::macheta>("macheta", &b, {}, c.lado);
         const double r0 = mach.rotation();
         m.frames(1);

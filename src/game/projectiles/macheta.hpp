@@ -1,7 +1,9 @@
 #pragma once
-// The thrown machete: spins towards a point above where its target stood (clockwise thrown
-// to the right, mirrored and counter-clockwise to the left) and sticks in the ground at a
-// slant; on a hit its blade vanishes in a spinning flash.
+// The thrown machete: spins towards where its target stood (clockwise thrown to the right,
+// mirrored and counter-clockwise to the left) and sticks in the ground at a slant; on a hit
+// its blade vanishes in a spinning flash. It flies straight, with nothing to pull it down, so
+// it aims at its target itself: aimed above it, as a lob would be, it would fly over every
+// head.
 
 #include "game/projectiles/proyectil.hpp"
 
@@ -25,7 +27,6 @@ public:
     macheta() : proyectil(CLASE) {}
 
 protected:
-    engine::Vec2 apunta(engine::Vec2 objetivo) const override { return objetivo + engine::Vec2{0, -300}; }
     void vuela(double dt) override;
     void impacto(engine::Body* b) override { golpea_malo(b); }
 };

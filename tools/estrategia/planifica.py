@@ -1,0 +1,145 @@
+#!/usr/bin/env python3
+"""Writes the strategy script tools/estrategia/estrategia.txt: a defence that holds all the
+waves, for the test suite and the benchmark.
+
+The plan below is a list of orders (build, upgrade, recruit) in the order the player gives
+them. Each order is placed in the first frame, after the one before it, at which the purse
+holds its price: the planner plays the battle headless with the orders placed so far and reads
+the coins from the trace. The game is deterministic, so the script it writes plays the same
+battle every time.
+
+usage: tools/estrategia/planifica.py [build/atalaya]
+"""
+import os, subprocess, sys, tempfile
+
+AQUI = os.path.dirname(os.path.abspath(__file__))
+JUEGO = sys.argv[1] if len(sys.argv) > 1 else os.path.join(AQUI, "..", "..", "build", "atalaya")
+FRAMES = 90000
+HUECO = 30  # frames between two orders, as a player would need
+
+SLOTS = {1: (300, 700), 2: (640, 790), 3: (420, 590), 4: (830, 480), 5: (1000, 720), 6: (760, 230),
+         7: (1150, 430), 8: (1300, 640), 9: (1470, 300), 10: (1760, 620), 11: (1480, 870), 12: (1720, 210)}
+PRECIO = {"casucha": 300, "arqueros": 115, "magia": 150, "trogloditas": 165}
+RECLUTA = {"plebello1": (1, 15), "arquero": (2, 25), "caballero2": (3, 25), "caballero1": (4, 45),
+           "mago": (5, 30), "monje": (6, 30), "troglodita": (7, 35), "saharaui": (8, 30)}
+
+# The defence, order by order. ("keep", ...) re-recruits each listed defender at its post, as
+# soon as the purse allows, whenever one of that kind falls.
+PLAN = [
+    ("build", 4, "arqueros"),
+    ("build", 3, "arqueros"),
+    ("build", 7, "trogloditas"),
+    ("upgrade", 4),
+    ("build", 5, "trogloditas"),
+    ("upgrade", 7),
+    ("upgrade", 4),
+    ("upgrade", 7),
+    ("build", 1, "casucha"),
+    ("recruit", 1, "caballero1", (180, 805)),
+    ("recruit", 1, "caballero1", (230, 815)),
+    ("recruit", 1, "monje", (200, 760)),
+    ("keep", 1, {"caballero1": [(180, 805), (230, 815)], "monje": [(200, 760)]}),
+    ("upgrade", 5),
+    ("upgrade", 5),
+    ("upgrade", 3),
+    ("upgrade", 3),
+    ("build", 2, "trogloditas"),
+    ("upgrade", 2),
+    ("upgrade", 2),
+]
+
+def torre(slot):
+    x, y = SLOTS[slot]
+    return x, y - 50
+
+
+def lineas(orden, f, mejoras):
+    """The script lines of one order given at frame f, and its price."""
+    if orden[0] == "build":
+        _, slot, kind = orden
+        return [f"{f} press espacio{slot}", f"{f + 1} press comprar_{kind}"], PRECIO[kind]
+    if orden[0] == "upgrade":
+        x, y = torre(orden[1])
+        n = mejoras.get(orden[1], 0)
+        mejoras[orden[1]] = n + 1
+        return [f"{f} press abreupgrade {x} {y}", f"{f + 1} press upgradear {x} {y}"], 200 if n == 0 else 250
+    _, slot, kind, (px, py) = orden
+    x, y = torre(slot)
+    boton, precio = RECLUTA[kind]
+    return [f"{f} press casucha_boton {x} {y}", f"{f + 1} press boton{boton} {x} {y}", f"{f + 2} click {px} {py}"], precio
+
+
+def juega(guion):
+    with tempfile.TemporaryDirectory() as d:
+        s, t = os.path.join(d, "s.txt"), os.path.join(d, "t.txt")
+        with open(s, "w") as fh:
+            fh.write("\n".join(["auto-next"] + guion) + "\n")
+        subprocess.run([JUEGO, "--headless", "--frames", str(FRAMES), "--scene", "principal", "--script", s, "--trace", t],
+                       check=True)
+        return [l.split() for l in open(t)]
+
+
+def monedas(traza):
+    out = [(0, 400)]
+    for l in traza:
+        if l[1] == "coins":
+            out.append((int(l[0]), int(l[2])))
+    return out
+
+
+def primer_frame(coins, precio, desde):
+    """The first frame from `desde` on at which the purse holds `precio`, or None."""
+    for i, (fr, c) in enumerate(coins):
+        hasta = coins[i + 1][0] if i + 1 < len(coins) else FRAMES
+        if c >= precio and hasta > desde:
+            return max(fr + 1, desde)
+    return None
+
+
+def main():
+    guion, mejoras, desde = [], {}, 1
+    pendientes = list(PLAN)
+    guardias = {}          # kind -> (hut slot, posts), re-recruited when one falls
+    atendidas = 0          # falls of guarded kinds already answered
+    while True:
+        traza = juega(guion)
+        coins = monedas(traza)
+        caidas = [(int(l[0]), l[2]) for l in traza if l[1] == "fall" and l[2] in guardias]
+        candidatos = []
+        if atendidas < len(caidas):
+            fr, kind = caidas[atendidas]
+            slot, posts = guardias[kind]
+            post = posts[sum(1 for _, k in caidas[:atendidas] if k == kind) % len(posts)]
+            orden = ("recruit", slot, kind, post)
+            f = primer_frame(coins, RECLUTA[kind][1], max(desde, fr + 1))
+            if f is not None:
+                candidatos.append((f, orden, True))
+        while pendientes and pendientes[0][0] == "keep":
+            _, slot, cuales = pendientes.pop(0)
+            for kind, posts in cuales.items():
+                guardias[kind] = (slot, posts)
+        if pendientes:
+            _, precio = lineas(pendientes[0], 0, dict(mejoras))
+            f = primer_frame(coins, precio, desde)
+            if f is not None:
+                candidatos.append((f, pendientes[0], False))
+        if not candidatos:
+            if pendientes:
+                print(f"never enough coins for {pendientes[0]}", file=sys.stderr)
+            break
+        f, orden, reposicion = min(candidatos, key=lambda c: c[0])
+        if reposicion:
+            atendidas += 1
+        else:
+            pendientes.pop(0)
+        nuevas, _ = lineas(orden, f, mejoras)
+        guion += nuevas
+        desde = f + HUECO
+        print(f"{f:6d} {orden}", file=sys.stderr)
+    cabecera = ["# The strategy that holds all twenty waves: written by tools/estrategia/planifica.py,",
+                "# do not edit. Each order is given as soon as the purse holds its price."]
+    with open(os.path.join(AQUI, "estrategia.txt"), "w") as fh:
+        fh.write("\n".join(cabecera + ["auto-next"] + guion) + "\n")
+
+
+main()
