@@ -18,6 +18,7 @@ Ficha ficha_de() {
     if constexpr (requires { T::LADO; }) f.lado = T::LADO;
     if constexpr (requires { T::CLASE.carril; }) f.carril = T::CLASE.carril;
     if constexpr (requires { T::CLASE.precio; }) f.precio = T::CLASE.precio;
+    if constexpr (requires { T::CLASE.pasta; }) f.pasta = T::CLASE.pasta;
     return f;
 }
 

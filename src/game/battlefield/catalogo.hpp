@@ -28,6 +28,7 @@ struct Ficha {
     Lado lado = Lado::Ninguno;
     int carril = 0;  // attackers with a lane of their own; 0 for the lane they are sent along
     int precio = 0;  // what the player pays for it (defenders, buildings)
+    int pasta = 0;   // the bounty for killing it (attackers)
 };
 
 const std::vector<Ficha>& catalogo();
