@@ -54,6 +54,36 @@ defensor_prueba& Mundo::defensor(engine::Vec2 donde) {
     return *esc().fulanos()->add(std::move(n));
 }
 
+caminante_prueba& Mundo::quieto(engine::Vec2 donde, bool volador) {
+    auto n = library.get("caminante_prueba").instantiate_as<caminante_prueba>();
+    n->set_position(donde);
+    if (volador) n->add_to_group("voladores");
+    return *esc().fulanos()->add(std::move(n));
+}
+
+void Mundo::pulsa(const std::string& ruta) {
+    auto* b = esc().find_as<engine::Button>(ruta);
+    if (!b) throw std::runtime_error("no button at " + ruta);
+    b->press();
+}
+
+void Mundo::clic(engine::Vec2 p, engine::MouseButton b) {
+    tree.begin_frame();
+    tree.mouse_button({b, true, p});
+    tree.mouse_button({b, false, p});
+    frames(1);
+}
+
+engine::Node* Mundo::construye(const std::string& slot, const std::string& boton) {
+    pulsa(slot + "/" + slot);
+    const std::size_t antes = esc().children().size();
+    for (const auto& c : esc().children()) {
+        if (c->name() == "botonera_espacio" && !c->is_queued_for_deletion()) c->find_as<engine::Button>(boton)->press();
+    }
+    const auto& hijos = esc().children();
+    return hijos.size() > antes ? hijos[antes].get() : nullptr;
+}
+
 atalaya::atacante& Mundo::atacante(const std::string& clase, int carril) {
     esc().saca(clase, carril);
     auto& hijos = esc().fulanos()->children();

@@ -15,6 +15,7 @@
 #include "game/battlefield/escenario.hpp"
 #include "game/battlefield/catalogo.hpp"
 #include "game/battlefield/unidad.hpp"
+#include "game/defenders/defensor.hpp"
 #include "platform/sdl_audio.hpp"
 
 namespace prueba {
@@ -95,6 +96,21 @@ struct Mundo {
     }
     // A test defender standing at `donde` in "fulanos".
     defensor_prueba& defensor(engine::Vec2 donde);
+    // A test walker standing still at `donde`: an attacker that never moves, a flyer if asked.
+    caminante_prueba& quieto(engine::Vec2 donde, bool volador = false);
+    // A real defender of kind `clase` put at `donde` in "fulanos" without a hut: it holds the spot.
+    template <class T = atalaya::defensor>
+    T& pon(const std::string& clase, engine::Vec2 donde) {
+        auto n = library.get(clase).instantiate_as<T>();
+        n->set_position(donde);
+        return *esc().fulanos()->add(std::move(n));
+    }
+    // Presses the button at `ruta` under the battlefield, as a click on it would.
+    void pulsa(const std::string& ruta);
+    // A press and a release of mouse button `b` at screen point `p`, then one frame.
+    void clic(engine::Vec2 p, engine::MouseButton b = engine::MouseButton::Left);
+    // Presses slot `slot` and then `boton` in the menu it opens; the building bought, or nullptr.
+    engine::Node* construye(const std::string& slot, const std::string& boton);
     // An attacker of kind `clase` brought out by the spawner on lane `carril`.
     atalaya::atacante& atacante(const std::string& clase, int carril = 1);
     // Runs frames until `cond` holds (at most `max`); answers whether it came true.
