@@ -19,6 +19,8 @@ Ficha ficha_de() {
     if constexpr (requires { T::CLASE.carril; }) f.carril = T::CLASE.carril;
     if constexpr (requires { T::CLASE.precio; }) f.precio = T::CLASE.precio;
     if constexpr (requires { T::CLASE.pasta; }) f.pasta = T::CLASE.pasta;
+    if constexpr (requires { T::CLASE.titulo; }) f.titulo = T::CLASE.titulo ? T::CLASE.titulo : "";
+    if constexpr (requires { T::datos(T::CLASE); }) f.datos = [] { return T::datos(T::CLASE); };
     return f;
 }
 

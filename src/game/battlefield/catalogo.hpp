@@ -4,6 +4,7 @@
 // listed here with its side, lane and price. Nothing else lists kinds: adding one means its
 // class, its template and its pictures.
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,6 +22,13 @@ struct Nombre {
 struct ConPrecio {
     const char* nombre;
     int precio;
+    const char* titulo;  // as the player reads it
+};
+
+// One figure of a kind, as the player reads it in a tooltip ("Daño", 15).
+struct Dato {
+    std::string nombre;
+    int valor;
 };
 
 struct Ficha {
@@ -29,6 +37,8 @@ struct Ficha {
     int carril = 0;  // attackers with a lane of their own; 0 for the lane they are sent along
     int precio = 0;  // what the player pays for it (defenders, buildings)
     int pasta = 0;   // the bounty for killing it (attackers)
+    std::string titulo;  // its name as the player reads it, where it has one
+    std::function<std::vector<Dato>()> datos;  // its figures, from its own constants
 };
 
 const std::vector<Ficha>& catalogo();

@@ -118,6 +118,7 @@ void escenario::frame_update(double) {
 
     // 5. The clock.
     ++waktu;
+    ++estadisticas.frames;
 }
 
 void escenario::hash_state(engine::Hasher& h) const {
@@ -156,6 +157,8 @@ void escenario::unomenos(Node* moneco) {
     audio(ERROR);
     if (vidas == 0) pongameover = 1;
     monedas += 2 * (u ? u->pasta() : 0);
+    ++estadisticas.escapados;
+    estadisticas.ganadas += 2 * (u ? u->pasta() : 0);
     escribe_monedas();
     if (u) tree()->trace("escape", std::string(u->clase()));
     retirar(moneco);
@@ -163,6 +166,9 @@ void escenario::unomenos(Node* moneco) {
 }
 
 void escenario::ponpasta(int pasta) {
+    // Only a finished attacker's bounty is paid here.
+    ++estadisticas.abatidos;
+    estadisticas.ganadas += pasta;
     monedas += pasta;
     escribe_monedas();
 }
@@ -170,6 +176,7 @@ void escenario::ponpasta(int pasta) {
 bool escenario::quita_monedas(int cuantas) {
     if (monedas < cuantas) return false;
     monedas -= cuantas;
+    estadisticas.gastadas += cuantas;
     escribe_monedas();
     return true;
 }

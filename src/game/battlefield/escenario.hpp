@@ -44,6 +44,14 @@ public:
     engine::NodeRef<engine::Node> botonera_abierta;
     engine::NodeRef<engine::Node> casucha_abierta;
 
+    // The battle's story, shown to the player; no rule reads it.
+    struct Estadisticas {
+        int abatidos = 0, escapados = 0;  // attackers finished, attackers escaped
+        int ganadas = 0, gastadas = 0;    // coins
+        int reclutas = 0, caidos = 0;     // defenders
+        long long frames = 0;             // frame updates played
+    } estadisticas;
+
     static const Methods& methods();
 
     void ready() override;

@@ -90,6 +90,7 @@ void casucha::sacar_fulano() {
     muestra_menu(false);
     posiciones_->hide();
     ++cuantosvan;
+    ++busca_escenario(*this)->estadisticas.reclutas;
     posicionfinal = poseleccionada;
     if (seleccionado < 1 || seleccionado > 8) return;
     const char* clase = RECLUTAS[static_cast<std::size_t>(seleccionado - 1)];

@@ -14,7 +14,8 @@ namespace atalaya {
 
 class casucha : public edificio<casucha>, public MenuCerrable, public Cuartel {
 public:
-    static constexpr ConPrecio CLASE{.nombre = "casucha", .precio = 300};
+    static constexpr ConPrecio CLASE{.nombre = "casucha", .precio = 300, .titulo = "Casucha"};
+    static std::vector<Dato> datos(const ConPrecio&) { return {{"Reclutas a la vez", LIMITE}}; }
     static constexpr int LIMITE = 3;  // recruits out at once
     static constexpr int ORDEN_RECLUTAS = 7;  // draw order of recruits in "fulanos"
     // The recruit of each button, boton1 to boton8.

@@ -41,6 +41,10 @@ public:
 
     static const Methods& methods();
     static engine::Requirements requisitos(const Clase& c);
+    static std::vector<Dato> datos(const Clase& c) {
+        const Ficha* p = ficha(c.proyectil);
+        return p && p->datos ? p->datos() : std::vector<Dato>{};
+    }
 
     void ready() override;
     void frame_update(double dt) override;

@@ -25,6 +25,12 @@ engine::Requirements torre::requisitos(const Clase& c) {
     return r;
 }
 
+std::vector<Dato> torre::datos(const Clase& c) {
+    // What each of its marksmen launches.
+    const Ficha* t = ficha(c.tirador);
+    return t && t->datos ? t->datos() : std::vector<Dato>{};
+}
+
 void torre::ready() {
     parte<engine::Node>("upgradear").hide();
     parte<engine::Label>("upgradear/precio").set_text(std::to_string(pasta1));

@@ -18,6 +18,7 @@ public:
         const char* nombre;
         int precio;          // in the build menu
         const char* tirador; // its marksman's template
+        const char* titulo;  // as the player reads it
     };
 
     explicit torre(const Clase& c) : clase_(c) {}
@@ -28,6 +29,7 @@ public:
 
     static const Methods& methods();
     static engine::Requirements requisitos(const Clase& c);
+    static std::vector<Dato> datos(const Clase& c);
 
     void ready() override;
     void abreupgrade();

@@ -18,7 +18,8 @@ public:
                                  .ataque = "tirar",
                                  .proyectil = "flecha",
                                  .disparo = "tirar_flecha",
-                                 .gira_al_tirar = true};
+                                 .gira_al_tirar = true,
+                                 .titulo = "Arquero"};
     arquero() : distancia(CLASE) {}
 };
 

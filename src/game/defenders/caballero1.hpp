@@ -16,7 +16,8 @@ public:
                                  .precio = 45,
                                  .golpe = "espadas2",
                                  .sonido = Sonido::Siempre,
-                                 .barra_al_contacto = true, .represalia = false};
+                                 .barra_al_contacto = true, .represalia = false,
+                                 .titulo = "Caballero pesado"};
     caballero1() : defensor(CLASE) {}
 };
 

@@ -15,7 +15,8 @@ public:
                                  .precio = 25,
                                  .golpe = "espadas2",
                                  .sonido = Sonido::Objetivo,
-                                 .barra_al_contacto = true, .postmortem = 2.0};
+                                 .barra_al_contacto = true, .postmortem = 2.0,
+                                 .titulo = "Caballero"};
     caballero2() : defensor(CLASE) {}
 };
 

@@ -27,6 +27,12 @@ engine::Requirements defensor::requisitos(const Clase& c) {
     return r;
 }
 
+std::vector<Dato> defensor::datos(const Clase& c) {
+    int dano = c.quitavida;
+    if (const Ficha* p = c.proyectil ? ficha(c.proyectil) : nullptr; p && p->datos) dano = p->datos().front().valor;
+    return {{"Daño", dano}, {"Armadura", c.armadura}, {"Velocidad", c.speed}};
+}
+
 void defensor::ready() {
     if (clase_.temporizador) arranca_reexamen();
     enlaza(nullptr);
@@ -167,6 +173,7 @@ void defensor::encara(const Node* objetivo) {
 bool defensor::sale_del_campo() {
     if (!acaba()) return false;
     if (auto* casa = dynamic_cast<Cuartel*>(sucasucha.get())) casa->baja_uno();
+    ++esc()->estadisticas.caidos;
     tree()->trace("fall", clase());
     return true;
 }

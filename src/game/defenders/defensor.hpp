@@ -9,6 +9,7 @@
 // shooters, the troglodyte and the monk override the rules in which they differ.
 
 #include "engine/math.hpp"
+#include "game/battlefield/catalogo.hpp"
 #include "game/battlefield/unidad.hpp"
 
 namespace atalaya {
@@ -42,6 +43,7 @@ public:
         bool voladores_reexamen = false;   // its re-examination takes flyers too
         bool gira_al_tirar = false;        // turns to its target at every shot, not only at engagement
         bool bola = false;                 // casts a magic ball from above its head
+        const char* titulo = nullptr;      // as the player reads it
     };
 
     explicit defensor(const Clase& c);
@@ -57,6 +59,7 @@ public:
 
     static const Methods& methods();
     static engine::Requirements requisitos(const Clase& c);
+    static std::vector<Dato> datos(const Clase& c);  // for the hut's tooltips
 
     // --- the unit contract ---
     void quita_vida(int puntos) override;

@@ -18,7 +18,8 @@ public:
                                  .ataque = "tirar",
                                  .proyectil = "bolamagia",
                                  .disparo = "tirar_bola",
-                                 .voladores_reexamen = true, .bola = true};
+                                 .voladores_reexamen = true, .bola = true,
+                                 .titulo = "Mago"};
     mago() : distancia(CLASE) {}
 };
 

@@ -10,12 +10,18 @@ namespace atalaya {
 class monje : public engine::Logic<monje, defensor> {
 public:
     static constexpr Clase CLASE{.nombre = "monje", .speed = 60, .quitavida = 2, .armadura = 7, .regenera = 0.1,
-                                 .precio = 30, .sonido = Sonido::Nunca, .temporizador = false, .ataque = "curar"};
+                                 .precio = 30, .sonido = Sonido::Nunca, .temporizador = false, .ataque = "curar",
+                                 .titulo = "Monje"};
     static constexpr int CURACION = 14;  // the healing pool, shared at each healing frame
 
     int curacion = CURACION;
 
     monje() : Logic(CLASE) {}
+    static std::vector<Dato> datos(const Clase& c) {
+        auto d = defensor::datos(c);
+        d.push_back({"Curación", CURACION});
+        return d;
+    }
     static const Methods& methods();
     void empezarapegar() override;
     void alcurar();

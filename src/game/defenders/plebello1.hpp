@@ -14,7 +14,8 @@ public:
                                  .regenera = 0.05,
                                  .precio = 15,
                                  .golpe = "espadas1",
-                                 .sonido = Sonido::Objetivo};
+                                 .sonido = Sonido::Objetivo,
+                                 .titulo = "Plebeyo"};
     plebello1() : defensor(CLASE) {}
 };
 

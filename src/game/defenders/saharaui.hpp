@@ -14,7 +14,8 @@ public:
                                  .regenera = 0.08,
                                  .precio = 30,
                                  .golpe = "espada_saharaui",
-                                 .sonido = Sonido::Objetivo};
+                                 .sonido = Sonido::Objetivo,
+                                 .titulo = "Saharaui"};
     saharaui() : defensor(CLASE) {}
 };
 

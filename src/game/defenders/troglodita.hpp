@@ -11,7 +11,8 @@ class troglodita : public engine::Logic<troglodita, distancia> {
 public:
     static constexpr Clase CLASE{.nombre = "troglodita", .speed = 100, .quitavida = 17, .armadura = 5, .regenera = 0.05,
                                  .precio = 35, .sonido = Sonido::Nunca, .ataque = "tirar", .proyectil = "macheta",
-                                 .voladores_reexamen = true};
+                                 .voladores_reexamen = true,
+                                 .titulo = "Troglodita"};
     static constexpr engine::Vec2 SOMBRE_IZQUIERDA{220, 180};  // where "sombre" goes when it throws left
 
     troglodita() : Logic(CLASE) {}

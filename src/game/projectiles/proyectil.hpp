@@ -13,6 +13,7 @@
 #include "engine/logic.hpp"
 #include "engine/nodes.hpp"
 #include "engine/templates.hpp"
+#include "game/battlefield/catalogo.hpp"
 
 namespace atalaya {
 
@@ -34,6 +35,7 @@ public:
     };
     explicit proyectil(const Clase& c);
     static engine::Requirements requisitos(const Clase& c);
+    static std::vector<Dato> datos(const Clase& c) { return {{"Daño", c.quitavida}}; }
 
     const double speed;
     const double fire_range;

@@ -1,0 +1,291 @@
+#include "game/interfaz/interfaz.hpp"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "engine/scene_tree.hpp"
+#include "engine/templates.hpp"
+#include "game/battlefield/escenario.hpp"
+#include "game/battlefield/oleadas.hpp"
+#include "game/buildings/botonera_espacio.hpp"
+#include "game/buildings/casucha.hpp"
+#include "game/buildings/torre.hpp"
+
+namespace atalaya {
+
+using engine::Button;
+using engine::Label;
+using engine::Node;
+using engine::Vec2;
+
+const interfaz::Methods& interfaz::methods() {
+    static const Methods m{};
+    return m;
+}
+
+engine::Requirements interfaz::requisitos(const Nombre&) {
+    using engine::NodeType;
+    engine::Requirements r;
+    r.parts = {{"alcance", NodeType::Node},         {"globo", NodeType::Node},         {"globo/titulo", NodeType::Label},
+               {"globo/precio", NodeType::Label},   {"globo/linea1", NodeType::Label}, {"globo/linea2", NodeType::Label},
+               {"avance", NodeType::Node},          {"estadisticas", NodeType::Node},  {"estadisticas/titulo", NodeType::Label}};
+    for (int i = 1; i <= ICONOS; ++i) {
+        r.parts.push_back({"avance/icono" + std::to_string(i), NodeType::Sprite});
+        r.parts.push_back({"avance/cuenta" + std::to_string(i), NodeType::Label});
+    }
+    for (int i = 1; i <= 4; ++i) r.parts.push_back({"estadisticas/linea" + std::to_string(i), NodeType::Label});
+    return r;
+}
+
+void interfaz::ready() {
+    esc_ = busca_escenario(*this);
+    if (!esc_) throw engine::AssetError("interfaz: it belongs to the battlefield at principal/escenario");
+    alcance_ = find("alcance");
+    globo_ = find("globo");
+    avance_ = find("avance");
+    estadisticas_ = find("estadisticas");
+    alcance_->hide();
+    globo_->hide();
+    avance_->hide();
+    estadisticas_->hide();
+    set_frame_update_enabled(true);
+}
+
+void interfaz::frame_update(double) {
+    precios();
+    alcance_y_ayuda();
+    avance();
+    estadisticas();
+}
+
+// --- what the templates say: ranges, posts and pictures, read once per kind ---
+
+double interfaz::alcance_de(const std::string& kind) const {
+    auto it = alcances_.find(kind);
+    if (it != alcances_.end()) return it->second;
+    double r = 0;
+    auto probe = tree()->templates()->get(kind).instantiate();  // never enters the tree
+    const double escala = probe->scale().x;
+    for (const char* zona : {"areamacheta", "contacto"}) {
+        if (Node* area = probe->find(zona)) {
+            for (const auto& c : area->children()) {
+                if (auto* s = dynamic_cast<engine::Shape*>(c.get()); s && s->kind == engine::Shape::Kind::Circle) {
+                    r = std::max(r, s->radius * escala);
+                }
+            }
+            break;
+        }
+    }
+    return alcances_[kind] = r;
+}
+
+const interfaz::Torre& interfaz::torre_de(const std::string& kind) const {
+    auto it = torres_.find(kind);
+    if (it != torres_.end()) return it->second;
+    Torre t;
+    auto probe = tree()->templates()->get(kind).instantiate();
+    if (Node* p = probe->find("puesto1")) t.puesto = p->position();
+    for (const Ficha& f : catalogo()) {
+        (void)f;
+    }
+    // The marksman's template is the one the tower places; its range is the marksman's.
+    const std::string tirador = kind == "torre_arqueros" ? "arquero_torre" : kind == "torre_magia1" ? "mago_torre" : "troglodita_torre";
+    t.alcance = alcance_de(tirador);
+    return torres_[kind] = t;
+}
+
+const engine::Picture* interfaz::icono_de(const std::string& kind) const {
+    auto it = iconos_.find(kind);
+    if (it != iconos_.end()) return it->second;
+    const engine::Picture* pic = nullptr;
+    auto probe = tree()->templates()->get(kind).instantiate();
+    for (const char* cuerpo : {"cuerpo", "tronco"}) {
+        if (auto* s = probe->find_as<engine::Sprite>(cuerpo)) {
+            pic = s->picture();
+            break;
+        }
+    }
+    return iconos_[kind] = pic;
+}
+
+// --- greyed purchases ---
+
+namespace {
+
+void gris(Node& boton, bool si) { boton.set_tint(si ? interfaz::GRIS : engine::Color{1, 1, 1, 1}); }
+
+int precio_mejora(const torre& t) { return t.cuantosvan == 1 ? t.pasta1 : t.pasta2; }
+
+}  // namespace
+
+void interfaz::precios() {
+    const int monedas = esc_->monedas;
+    for (const auto& c : esc_->children()) {
+        if (auto* m = dynamic_cast<botonera_espacio*>(c.get())) {
+            for (const auto& compra : botonera_espacio::COMPRAS) {
+                if (Node* b = m->find(compra.boton)) gris(*b, monedas < botonera_espacio::precio(compra.plantilla));
+            }
+        } else if (auto* h = dynamic_cast<casucha*>(c.get())) {
+            for (int i = 1; i <= 8; ++i) {
+                if (Node* b = h->find("botonera/boton" + std::to_string(i))) gris(*b, monedas < casucha::precio(i));
+            }
+        } else if (auto* t = dynamic_cast<torre*>(c.get())) {
+            if (Node* b = t->find("upgradear")) gris(*b, t->cuantosvan < 3 && monedas < precio_mejora(*t));
+        }
+    }
+}
+
+// --- tooltips and ranges ---
+
+interfaz::Ayuda interfaz::ayuda_de(const Button& b) const {
+    Ayuda a;
+    auto figuras = [&](const std::string& kind, bool con_alcance) {
+        const Ficha* f = ficha(kind);
+        if (!f) return;
+        a.titulo = f->titulo;
+        a.precio = f->precio;
+        std::string linea;
+        if (f->datos) {
+            for (const Dato& d : f->datos()) linea += (linea.empty() ? "" : " · ") + d.nombre + " " + std::to_string(d.valor);
+        }
+        if (!linea.empty()) a.lineas.push_back(linea);
+        const double r = con_alcance ? alcance_de(kind) : 0;
+        if (r > 100) a.lineas.push_back("Alcance " + std::to_string(static_cast<int>(r)) + " px");
+    };
+    const Node* dueno = b.parent();
+    while (dueno && !dynamic_cast<const botonera_espacio*>(dueno) && !dynamic_cast<const casucha*>(dueno) &&
+           !dynamic_cast<const torre*>(dueno)) {
+        dueno = dueno->parent();
+    }
+    if (dynamic_cast<const botonera_espacio*>(dueno)) {
+        for (const auto& compra : botonera_espacio::COMPRAS) {
+            if (b.name() != compra.boton) continue;
+            figuras(compra.plantilla, false);
+            if (std::string(compra.plantilla) != "casucha") {
+                a.lineas.push_back("Alcance " + std::to_string(static_cast<int>(torre_de(compra.plantilla).alcance)) + " px");
+            }
+        }
+    } else if (dynamic_cast<const casucha*>(dueno)) {
+        for (int i = 1; i <= 8; ++i) {
+            if (b.name() == "boton" + std::to_string(i)) figuras(casucha::RECLUTAS[static_cast<std::size_t>(i - 1)], true);
+        }
+    } else if (const auto* t = dynamic_cast<const torre*>(dueno); t && b.name() == "upgradear" && t->cuantosvan < 3) {
+        const Ficha* f = ficha(t->name());
+        a.titulo = "Mejora" + std::string(f ? ": " + f->titulo : "");
+        a.precio = precio_mejora(*t);
+        a.lineas.push_back("Un tirador más (" + std::to_string(t->cuantosvan + 1) + " de 3)");
+    }
+    return a;
+}
+
+void interfaz::alcance_y_ayuda() {
+    const Vec2 p = tree()->pointer();
+    auto bajo = [&](const Node* n) {
+        const auto* b = dynamic_cast<const Button*>(n);
+        return b && b->is_visible_in_tree() && b->contains(p);
+    };
+    const Button* ayuda = nullptr;
+    bool hay_alcance = false;
+    Vec2 centro;
+    double radio = 0;
+    for (const auto& c : esc_->children()) {
+        if (auto* m = dynamic_cast<botonera_espacio*>(c.get())) {
+            for (const auto& compra : botonera_espacio::COMPRAS) {
+                const Node* b = m->find(compra.boton);
+                if (!bajo(b)) continue;
+                ayuda = static_cast<const Button*>(b);
+                if (std::string(compra.plantilla) != "casucha") {
+                    const Torre& t = torre_de(compra.plantilla);
+                    hay_alcance = true;
+                    centro = m->position() - Vec2{0, botonera_espacio::ALTURA} + t.puesto;
+                    radio = t.alcance;
+                }
+            }
+        } else if (auto* h = dynamic_cast<casucha*>(c.get())) {
+            for (int i = 1; i <= 8; ++i) {
+                if (const Node* b = h->find("botonera/boton" + std::to_string(i)); bajo(b)) ayuda = static_cast<const Button*>(b);
+            }
+        } else if (auto* t = dynamic_cast<torre*>(c.get())) {
+            const Node* abre = t->find("abreupgrade");
+            const Node* mejora = t->find("upgradear");
+            if (bajo(mejora)) ayuda = static_cast<const Button*>(mejora);
+            if (bajo(abre) || bajo(mejora) || (mejora && mejora->visible())) {
+                const Torre& tt = torre_de(t->name());
+                hay_alcance = true;
+                centro = t->position() + tt.puesto;
+                radio = tt.alcance;
+            }
+        }
+    }
+    alcance_->set_visible(hay_alcance);
+    if (hay_alcance) {
+        alcance_->set_position(centro);
+        alcance_->set_scale({radio / 100.0, radio / 100.0});  // its picture has a radius of 100
+    }
+    const Ayuda a = ayuda ? ayuda_de(*ayuda) : Ayuda{};
+    globo_->set_visible(!a.titulo.empty());
+    if (a.titulo.empty()) return;
+    globo_->find_as<Label>("titulo")->set_text(a.titulo);
+    globo_->find_as<Label>("precio")->set_text(std::to_string(a.precio));
+    for (int i = 1; i <= 2; ++i) {
+        const std::size_t k = static_cast<std::size_t>(i - 1);
+        globo_->find_as<Label>("linea" + std::to_string(i))->set_text(k < a.lineas.size() ? a.lineas[k] : "");
+    }
+    // Beside the pointer, kept on the screen.
+    Vec2 donde = p + Vec2{28, 28};
+    donde.x = std::min(donde.x, 1920.0 - 470.0);
+    donde.y = std::min(donde.y, 1080.0 - 180.0);
+    globo_->set_position(donde);
+}
+
+// --- the next wave ---
+
+void interfaz::avance() {
+    const bool boton = esc_->siguiente()->visible() && esc_->laola < kUltimaOla;
+    avance_->set_visible(boton);
+    if (!boton || ola_mostrada_ == esc_->laola) return;
+    ola_mostrada_ = esc_->laola;
+    // Kinds of the next wave in the order they first come, with how many of each.
+    std::vector<std::pair<std::string, int>> clases;
+    for (const Entrada& e : ola(esc_->laola + 1).entradas) {
+        auto it = std::find_if(clases.begin(), clases.end(), [&](const auto& c) { return c.first == e.clase; });
+        if (it == clases.end()) clases.emplace_back(e.clase, 1);
+        else ++it->second;
+    }
+    for (int i = 1; i <= ICONOS; ++i) {
+        auto* icono = avance_->find_as<engine::Sprite>("icono" + std::to_string(i));
+        auto* cuenta = avance_->find_as<Label>("cuenta" + std::to_string(i));
+        const std::size_t k = static_cast<std::size_t>(i - 1);
+        const bool hay = k < clases.size();
+        icono->set_visible(hay);
+        cuenta->set_visible(hay);
+        if (!hay) continue;
+        const engine::Picture* pic = icono_de(clases[k].first);
+        icono->set_picture(pic);
+        const double alto = pic ? std::max(pic->width, pic->height) : ICONO;
+        icono->set_scale({ICONO / alto, ICONO / alto});
+        cuenta->set_text("x" + std::to_string(clases[k].second));
+    }
+}
+
+// --- the battle's statistics, in the pause screen and under the game-over banner ---
+
+void interfaz::estadisticas() {
+    const bool mostrar = tree()->paused() || esc_->pongameover == 1;
+    estadisticas_->set_visible(mostrar);
+    if (!mostrar) return;
+    const auto& e = esc_->estadisticas;
+    const long long segundos = e.frames / 60;
+    char tiempo[32];
+    std::snprintf(tiempo, sizeof tiempo, "%lld:%02lld", segundos / 60, segundos % 60);
+    estadisticas_->find_as<Label>("titulo")->set_text("Oleada " + std::to_string(esc_->laola) + " · " + tiempo);
+    const std::string lineas[4] = {
+        "Abatidos " + std::to_string(e.abatidos) + " · Escapados " + std::to_string(e.escapados),
+        "Monedas ganadas " + std::to_string(e.ganadas) + " · gastadas " + std::to_string(e.gastadas),
+        "Reclutas " + std::to_string(e.reclutas) + " · caídos " + std::to_string(e.caidos),
+        "Vidas " + std::to_string(esc_->vidas) + " · Monedas " + std::to_string(esc_->monedas),
+    };
+    for (int i = 1; i <= 4; ++i) estadisticas_->find_as<Label>("linea" + std::to_string(i))->set_text(lineas[i - 1]);
+}
+
+}  // namespace atalaya

@@ -1,0 +1,67 @@
+#pragma once
+// What the battle shows the player beyond the battlefield itself, all of it display only: the
+// tooltip of the purchase, recruit or upgrade button under the pointer (name, price and the
+// kind's own figures), the range of a tower under the pointer or open, or of the tower a
+// purchase button would build, greyed purchases the purse does not cover (they can still be
+// pressed: the refusal sound is the rule), the kinds of the next wave beside the next-wave
+// shield, and the battle's statistics in the pause screen and under the game-over banner.
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/logic.hpp"
+#include "engine/nodes.hpp"
+#include "game/battlefield/catalogo.hpp"
+
+namespace atalaya {
+
+class escenario;
+
+class interfaz : public engine::Logic<interfaz, engine::Node> {
+public:
+    static constexpr Nombre CLASE{"interfaz"};
+    static constexpr engine::NodeType TIPO = engine::NodeType::Node;
+    static constexpr int ICONOS = 6;        // kinds shown in the wave preview
+    static constexpr double ICONO = 46;     // their height, px
+    static constexpr engine::Color GRIS{0.45, 0.45, 0.45, 1.0};  // a purchase the purse does not cover
+
+    static const Methods& methods();
+    static engine::Requirements requisitos(const Nombre&);
+
+    void ready() override;
+    void frame_update(double dt) override;
+
+    // What the tooltip says of a button, or an empty title for none.
+    struct Ayuda {
+        std::string titulo;
+        int precio = 0;
+        std::vector<std::string> lineas;
+    };
+    Ayuda ayuda_de(const engine::Button& b) const;
+
+private:
+    struct Torre {
+        engine::Vec2 puesto;  // its first marksman, from the tower's position
+        double alcance = 0;   // its marksmen's range, px
+    };
+    const Torre& torre_de(const std::string& kind) const;
+    double alcance_de(const std::string& kind) const;  // a unit template's reach, px
+    const engine::Picture* icono_de(const std::string& kind) const;
+    void precios();
+    void alcance_y_ayuda();
+    void avance();
+    void estadisticas();
+
+    escenario* esc_ = nullptr;
+    engine::Node* alcance_ = nullptr;
+    engine::Node* globo_ = nullptr;
+    engine::Node* avance_ = nullptr;
+    engine::Node* estadisticas_ = nullptr;
+    int ola_mostrada_ = -1;
+    mutable std::map<std::string, Torre> torres_;
+    mutable std::map<std::string, double> alcances_;
+    mutable std::map<std::string, const engine::Picture*> iconos_;
+};
+
+}  // namespace atalaya
