@@ -3,6 +3,9 @@
 //  BM_BatallaEntera   the whole battle with the next-wave button pressed as soon as it shows
 //                     and no defence, from the first frame until the last attacker has left;
 //                     reports frames per second and the speed-up over real time at 60 fps.
+//  BM_BatallaDefendida the battle defended by the strategy (tools/estrategia/estrategia.txt),
+//                     fed through the headless runner's script player for the 90,000 frames
+//                     that the headless check runs; the same counters, and the lives left.
 //  BM_Multitud/N      one frame with N attackers alive at once on the four lanes, to show
 //                     that the cost grows about linearly with the number of units.
 //  BM_BatallaQuieta   one frame of an idle battle (before the first attackers come).
@@ -10,10 +13,13 @@
 //                     software renderer (the slowest way the game draws).
 //
 //   build/atalaya_bench [--benchmark_filter=Entera]
+//   taskset -c 2 build/atalaya_bench --benchmark_filter=Batalla   (one core, for the speed-ups)
 
 #include <benchmark/benchmark.h>
 
+#include "app/guion.hpp"
 #include "app/juego.hpp"
+#include "app/reproductor.hpp"
 #include "game/battlefield/catalogo.hpp"
 #include "game/battlefield/escenario.hpp"
 #include "game/battlefield/oleadas.hpp"
@@ -70,6 +76,37 @@ void BM_BatallaEntera(benchmark::State& state) {
     state.counters["speedup_at_60fps"] = benchmark::Counter(static_cast<double>(frames) / 60.0, benchmark::Counter::kIsRate);
 }
 
+void BM_BatallaDefendida(benchmark::State& state) {
+    constexpr long long kFrames = 90'000;
+    const std::vector<app::Evento> guion = app::lee_guion(ATALAYA_ESTRATEGIA);
+    std::int64_t frames = 0;
+    int vidas = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto p = std::make_unique<Partida>();
+        app::Reproductor reproductor(guion, ATALAYA_ESTRATEGIA);
+        state.ResumeTiming();
+        try {
+            for (long long f = 1; f <= kFrames; ++f) {
+                reproductor.entrega(p->juego.tree, f);
+                p->juego.tree.run_frame(1);
+            }
+        } catch (const app::ScriptError& e) {
+            state.SkipWithError(e.what());
+            break;
+        }
+        frames += kFrames;
+        state.PauseTiming();
+        vidas = p->esc->vidas;
+        p.reset();
+        state.ResumeTiming();
+    }
+    state.counters["frames"] = static_cast<double>(kFrames);
+    state.counters["lives_left"] = vidas;
+    state.counters["frames_per_second"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
+    state.counters["speedup_at_60fps"] = benchmark::Counter(static_cast<double>(frames) / 60.0, benchmark::Counter::kIsRate);
+}
+
 void BM_Multitud(benchmark::State& state) {
     Partida p;
     const auto n = state.range(0);
@@ -100,6 +137,7 @@ void BM_Dibujo(benchmark::State& state) {
 
 BENCHMARK(BM_Dibujo)->Arg(0)->Arg(50)->Arg(200)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BatallaEntera)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_BatallaDefendida)->Unit(benchmark::kMillisecond)->MinTime(5.0);
 BENCHMARK(BM_Multitud)->Arg(250)->Arg(500)->Arg(1000)->Arg(2000)->Iterations(300)->Unit(benchmark::kMicrosecond)->Complexity(benchmark::oN);
 BENCHMARK(BM_BatallaQuieta);
 
