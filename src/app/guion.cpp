@@ -45,7 +45,7 @@ std::vector<Evento> parse_guion(const std::string& text, const std::string& file
             continue;
         }
         if (!entero(w[0], e.frame) || e.frame < 1) throw fail("a line starts with a frame number of at least 1, or is 'auto-next'");
-        if (w.size() < 2) throw fail("an event name follows the frame: click, rclick, press or auto-next");
+        if (w.size() < 2) throw fail("an event name follows the frame: click, rclick, press, key, move, focus or auto-next");
         const std::string& verb = w[1];
         if (verb == "click" || verb == "rclick") {
             e.tipo = verb == "click" ? Evento::Tipo::Click : Evento::Tipo::RClick;
@@ -58,11 +58,25 @@ std::vector<Evento> parse_guion(const std::string& text, const std::string& file
                 e.cerca = true;
                 if (!numero(w[3], e.x) || !numero(w[4], e.y)) throw fail("press NAME X Y needs two numbers: X Y");
             }
+        } else if (verb == "key") {
+            e.tipo = Evento::Tipo::Key;
+            static const char* const teclas[] = {"space", "escape", "n", "f", "m", "p"};
+            if (w.size() != 3 || std::find(std::begin(teclas), std::end(teclas), w[2]) == std::end(teclas)) {
+                throw fail("key takes one of: space, escape, n, f, m, p");
+            }
+            e.nombre = w[2];
+        } else if (verb == "move") {
+            e.tipo = Evento::Tipo::Move;
+            if (w.size() != 4 || !numero(w[2], e.x) || !numero(w[3], e.y)) throw fail("move needs two numbers: X Y");
+        } else if (verb == "focus") {
+            e.tipo = Evento::Tipo::Focus;
+            if (w.size() != 3 || (w[2] != "in" && w[2] != "out")) throw fail("focus takes in or out");
+            e.dentro = w[2] == "in";
         } else if (verb == "auto-next") {
             e.tipo = Evento::Tipo::AutoNext;
             if (w.size() != 2) throw fail("auto-next takes nothing more");
         } else {
-            throw fail("unknown event '" + verb + "' (click, rclick, press, auto-next)");
+            throw fail("unknown event '" + verb + "' (click, rclick, press, key, move, focus, auto-next)");
         }
         out.push_back(e);
     }

@@ -7,6 +7,9 @@
 //                   that several buildings share
 //   [F] auto-next   from frame F (or the start) on, press the next-wave button in the first
 //                   frame after it shows
+//   F key NAME      a key pressed, by its SDL name in lower case: space, escape, n, f, m, p
+//   F move X Y      the pointer moves to (X, Y), as for hovering
+//   F focus in|out  the window gains or loses the focus
 // '#' starts a comment. Events of frame F are delivered before frame F's fixed step.
 
 #include <stdexcept>
@@ -21,12 +24,13 @@ public:
 };
 
 struct Evento {
-    enum class Tipo { Click, RClick, Press, AutoNext };
+    enum class Tipo { Click, RClick, Press, AutoNext, Key, Move, Focus };
     Tipo tipo = Tipo::Click;
     long long frame = 1;
     double x = 0, y = 0;
     std::string nombre;
     bool cerca = false;  // press: the one nearest to (x, y)
+    bool dentro = true;  // focus: in
     int linea = 0;
 };
 

@@ -76,6 +76,14 @@ nlohmann::json Informe::construye(const engine::SceneTree& tree) const {
         j["recruited"] = nlohmann::json(recruited_);
         j["fallen"] = nlohmann::json(fallen_);
         j["paused"] = tree.paused();
+        j["speed"] = e->velocidad;
+        const auto& s = e->estadisticas;
+        j["statistics"] = {{"finished", s.abatidos}, {"escaped", s.escapados}, {"coins_earned", s.ganadas}, {"coins_spent", s.gastadas},
+                           {"recruited", s.reclutas}, {"fallen", s.caidos},     {"seconds", s.frames / 60}};
+    }
+    if (const engine::AudioSink* a = tree.audio()) {
+        j["muted"] = a->muted();
+        j["volume"] = a->level();
     }
     char hex[17];
     std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(tree.state_hash()));

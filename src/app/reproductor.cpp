@@ -71,6 +71,15 @@ void Reproductor::entrega(engine::SceneTree& tree, const Evento& e) const {
             found.front()->press();
             break;
         }
+        case Evento::Tipo::Key:
+            tree.key_pressed(e.nombre);
+            break;
+        case Evento::Tipo::Move:
+            tree.mouse_motion({e.x, e.y});
+            break;
+        case Evento::Tipo::Focus:
+            tree.focus(e.dentro);
+            break;
         case Evento::Tipo::AutoNext:
             break;
     }

@@ -47,11 +47,31 @@ public:
 
 class AudioSink {
 public:
+    static constexpr int LEVELS = 3;  // volume levels of the effects, 1 (soft) to 3 (full)
     virtual ~AudioSink() = default;
     // Loads a sample; throws AssetError when the file is missing or malformed.
     virtual int load(const std::string& path) = 0;
     // Starts a sample without stopping the ones already playing.
     virtual void play(int handle) = 0;
+    // Volume and mute, which the sink keeps for as long as the process runs.
+    int level() const { return level_; }
+    bool muted() const { return muted_; }
+    void set_level(int l) {
+        level_ = l < 1 ? 1 : l > LEVELS ? LEVELS : l;
+        apply_gain(gain());
+    }
+    void set_muted(bool m) {
+        muted_ = m;
+        apply_gain(gain());
+    }
+    double gain() const { return muted_ ? 0.0 : static_cast<double>(level_) / LEVELS; }
+
+protected:
+    virtual void apply_gain(double /*gain*/) {}
+
+private:
+    int level_ = LEVELS;
+    bool muted_ = false;
 };
 
 }  // namespace engine

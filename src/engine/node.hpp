@@ -164,6 +164,10 @@ public:
     virtual void fixed_step(double /*dt*/) {}
     virtual void frame_update(double /*dt*/) {}
     virtual void exiting_tree() {}
+    // A key pressed (by its lower-case name: "space", "escape", "n"), and the window gaining or
+    // losing the focus. Every node of the showing scene hears them, paused or not.
+    virtual void key_input(std::string_view /*key*/) {}
+    virtual void focus_changed(bool /*focused*/) {}
     // Template-wired calls (button presses, animation call keys, area reports) arrive here
     // by method name; `arg` is the body for area reports. Answers false for unknown methods.
     virtual bool invoke(std::string_view /*method*/, Node* /*arg*/ = nullptr) { return false; }

@@ -414,6 +414,38 @@ void SceneTree::set_scene_now(const std::string& name) {
 
 void SceneTree::change_scene(const std::string& name) { pending_scene_ = name; }
 
+namespace {
+
+// Every node below `from`, in tree order, collected first so that what a handler changes in
+// the tree does not disturb the walk (frees wait for the end of the frame anyway).
+std::vector<NodeId> all_below(const Node* from) {
+    std::vector<NodeId> out;
+    if (!from) return out;
+    std::vector<const Node*> stack{from};
+    while (!stack.empty()) {
+        const Node* n = stack.back();
+        stack.pop_back();
+        out.push_back(n->id());
+        const auto& ch = n->children();
+        for (auto it = ch.rbegin(); it != ch.rend(); ++it) stack.push_back(it->get());
+    }
+    return out;
+}
+
+}  // namespace
+
+void SceneTree::key_pressed(std::string_view key) {
+    for (NodeId id : all_below(current_scene())) {
+        if (Node* n = resolve_node(id)) n->key_input(key);
+    }
+}
+
+void SceneTree::focus(bool focused) {
+    for (NodeId id : all_below(current_scene())) {
+        if (Node* n = resolve_node(id)) n->focus_changed(focused);
+    }
+}
+
 void SceneTree::mouse_button(const MouseEvent& e) {
     pointer_ = e.position;
     const Vec2 p = e.position;

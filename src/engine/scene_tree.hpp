@@ -85,6 +85,8 @@ public:
     // --- input ---
     void mouse_button(const MouseEvent& e);
     void mouse_motion(Vec2 p) { pointer_ = p; }
+    void key_pressed(std::string_view key);  // to every node of the showing scene
+    void focus(bool focused);
     Vec2 pointer() const { return pointer_; }
     Node* pressed_node() const { return resolve_node(pressed_); }
     Vec2 screen_size() const { return {1920.0, 1080.0}; }

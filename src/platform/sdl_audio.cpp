@@ -68,7 +68,10 @@ bool MixerAudio::open() {
         }
         SDL_setenv("SDL_AUDIODRIVER", "", 1);
     }
-    if (open_) Mix_AllocateChannels(CHANNELS);
+    if (open_) {
+        Mix_AllocateChannels(CHANNELS);
+        apply_gain(gain());
+    }
     return open_;
 }
 
@@ -92,6 +95,14 @@ int MixerAudio::load(const std::string& path) {
 void MixerAudio::play(int handle) {
     if (handle < 0 || handle >= static_cast<int>(chunks_.size())) return;
     Mix_PlayChannel(-1, chunks_[static_cast<std::size_t>(handle)], 0);
+}
+
+}  // namespace platform
+
+namespace platform {
+
+void MixerAudio::apply_gain(double gain) {
+    if (open_) Mix_Volume(-1, static_cast<int>(gain * MIX_MAX_VOLUME + 0.5));
 }
 
 }  // namespace platform

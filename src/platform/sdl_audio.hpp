@@ -31,6 +31,9 @@ public:
     int load(const std::string& path) override;
     void play(int handle) override;
 
+protected:
+    void apply_gain(double gain) override;
+
 private:
     bool open_ = false;
     std::map<std::string, int> handles_;

@@ -25,6 +25,8 @@ const escenario::Methods& escenario::methods() {
         {"pausa", &escenario::pausa},       {"continuar", &escenario::continuar},
         {"reiniciar", &escenario::reiniciar}, {"volver", &escenario::volver},
         {"pulsa_siguiente", &escenario::pulsa_siguiente},
+        {"acelera", &escenario::acelera},     {"volumen", &escenario::volumen},
+        {"silencio", &escenario::silencio},   {"alterna_pausa_sin_foco", &escenario::alterna_pausa_sin_foco},
     };
     return m;
 }
@@ -205,10 +207,80 @@ void escenario::cierrabotoneras(Node* botonerahora) {
 
 void escenario::muestra_pausa(bool si) {
     if (Node* root = owner()) {
-        for (const char* nombre : {"continuar", "reiniciar", "velo"}) {
+        for (const char* nombre : {"continuar", "reiniciar", "velo", "ajustes"}) {
             if (Node* n = root->find(nombre)) n->set_visible(si);
         }
     }
+    escribe_ajustes();
+}
+
+void escenario::escribe_ajustes() {
+    Node* root = owner();
+    if (!root) return;
+    auto escribe = [&](const char* path, const std::string& t) {
+        if (auto* l = root->find_as<engine::Label>(path)) l->set_text(t);
+    };
+    escribe("rapido/texto", "x" + std::to_string(velocidad));
+    if (const engine::AudioSink* a = tree() ? tree()->audio() : nullptr) {
+        escribe("ajustes/volumen/texto", "Volumen " + std::to_string(a->level()) + "/" + std::to_string(engine::AudioSink::LEVELS));
+        escribe("ajustes/silencio/texto", a->muted() ? "Sonido: no" : "Sonido: sí");
+    }
+    escribe("ajustes/pausa_sin_foco/texto", pausa_sin_foco ? "Pausa sin foco: sí" : "Pausa sin foco: no");
+}
+
+void escenario::acelera() {
+    velocidad = velocidad % VELOCIDADES + 1;
+    escribe_ajustes();
+}
+
+void escenario::volumen() {
+    if (engine::AudioSink* a = tree()->audio()) {
+        a->set_level(a->level() == 1 ? engine::AudioSink::LEVELS : a->level() - 1);
+        a->set_muted(false);
+    }
+    escribe_ajustes();
+}
+
+void escenario::silencio() {
+    if (engine::AudioSink* a = tree()->audio()) a->set_muted(!a->muted());
+    escribe_ajustes();
+}
+
+void escenario::alterna_pausa_sin_foco() {
+    pausa_sin_foco = !pausa_sin_foco;
+    escribe_ajustes();
+}
+
+void escenario::key_input(std::string_view key) {
+    const bool parado = tree()->paused();
+    if (key == "space" || key == "p") {
+        parado ? continuar() : pausa();
+    } else if (key == "escape") {
+        // An open menu closes as its close button would; with none open, the pause.
+        Node* menu = botonera_abierta.get();
+        if (!parado && menu && !menu->is_queued_for_deletion()) {
+            menu->queue_free();
+            return;
+        }
+        Node* casa = casucha_abierta.get();
+        const bool casa_abierta = casa && ((casa->find("botonera") && casa->find("botonera")->visible()) ||
+                                           (casa->find("posiciones") && casa->find("posiciones")->visible()));
+        if (!parado && casa_abierta) {
+            if (auto* c = dynamic_cast<MenuCerrable*>(casa)) c->cierra_b();
+            return;
+        }
+        parado ? continuar() : pausa();
+    } else if (key == "n") {
+        if (siguiente_->is_visible_in_tree() && siguiente_->can_process()) siguiente_->press();
+    } else if (key == "f") {
+        acelera();
+    } else if (key == "m") {
+        silencio();
+    }
+}
+
+void escenario::focus_changed(bool focused) {
+    if (!focused && pausa_sin_foco && !tree()->paused()) pausa();
 }
 
 void escenario::pausa() {

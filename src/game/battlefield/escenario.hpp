@@ -32,6 +32,7 @@ public:
     static constexpr int VIDAS = 10;
     static constexpr int MONEDAS = 400;
     static constexpr int MULTI = 10;  // frame updates per schedule unit
+    static constexpr int VELOCIDADES = 3;  // fast-forward: x1, x2, x3 whole frames a displayed frame
 
     int vidas = VIDAS;
     int monedas = MONEDAS;
@@ -43,6 +44,11 @@ public:
     int lacasucha = 0;
     engine::NodeRef<engine::Node> botonera_abierta;
     engine::NodeRef<engine::Node> casucha_abierta;
+
+    // The player's settings of this battle: fast-forward and pausing when the window loses
+    // the focus. No rule reads them; the window runs `velocidad` whole frames a displayed frame.
+    int velocidad = 1;
+    bool pausa_sin_foco = true;
 
     // The battle's story, shown to the player; no rule reads it.
     struct Estadisticas {
@@ -108,6 +114,14 @@ public:
     void reiniciar();
     void volver();
     void pulsa_siguiente();  // the next-wave button
+    void acelera();          // fast-forward: x1, x2, x3, x1...
+    void volumen();          // the effects' volume: 3, 2, 1, 3...
+    void silencio();         // mute, or sound again
+    void alterna_pausa_sin_foco();
+
+    // Shortcuts, through the same operations as the buttons.
+    void key_input(std::string_view key) override;
+    void focus_changed(bool focused) override;
 
     engine::Node* fulanos() const { return fulanos_; }
     engine::Button* siguiente() const { return siguiente_; }
@@ -119,6 +133,7 @@ private:
     void escribe_monedas();
     void escribe_vidas();
     void muestra_pausa(bool si);
+    void escribe_ajustes();  // the labels of the fast-forward and pause-screen buttons
 
     engine::Node* gameover_ = nullptr;
     engine::Button* siguiente_ = nullptr;
