@@ -1,6 +1,9 @@
 #include "engine/templates.hpp"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
@@ -141,10 +144,13 @@ public:
         if (!j_[k].is_number()) fail(k, "must be a number");
         return j_[k].get<double>();
     }
-    int integer(const char* k, int def) const {
+    int integer(const char* k, int def, long long lo = -1000000000, long long hi = 1000000000) const {
         if (!has(k)) return def;
         if (!j_[k].is_number_integer()) fail(k, "must be a whole number");
-        return j_[k].get<int>();
+        const auto v = j_[k].is_number_unsigned() ? static_cast<long long>(std::min<std::uint64_t>(j_[k].get<std::uint64_t>(), 1ull << 62))
+                                                  : j_[k].get<long long>();
+        if (v < lo || v > hi) fail(k, "must lie between " + std::to_string(lo) + " and " + std::to_string(hi));
+        return static_cast<int>(v);
     }
     bool boolean(const char* k, bool def) const {
         if (!has(k)) return def;
@@ -277,11 +283,38 @@ std::shared_ptr<const std::map<std::string, Animation>> parse_animations(const j
     return lib;
 }
 
-bool is_wav(const std::filesystem::path& p) {
+// A RIFF WAVE file whose format chunk comes before a data chunk holding at least one whole
+// sample frame; an empty string, or what is wrong.
+std::string wav_problem(const std::filesystem::path& p) {
     std::ifstream f(p, std::ios::binary);
     char h[12] = {};
     f.read(h, 12);
-    return f.gcount() == 12 && std::string(h, 4) == "RIFF" && std::string(h + 8, 4) == "WAVE";
+    if (f.gcount() != 12 || std::string(h, 4) != "RIFF" || std::string(h + 8, 4) != "WAVE") return "not a WAV file";
+    auto le32 = [](const unsigned char* b) { return std::uint32_t(b[0]) | std::uint32_t(b[1]) << 8 | std::uint32_t(b[2]) << 16 | std::uint32_t(b[3]) << 24; };
+    std::uint32_t bloque = 0;  // bytes of one sample frame, from the format chunk
+    for (;;) {
+        unsigned char c[8];
+        f.read(reinterpret_cast<char*>(c), 8);
+        if (f.gcount() != 8) return "a WAV file without sound data";
+        const std::uint32_t size = le32(c + 4);
+        if (std::memcmp(c, "fmt ", 4) == 0) {
+            unsigned char fmt[16] = {};
+            f.read(reinterpret_cast<char*>(fmt), 16);
+            if (f.gcount() != 16 || size < 16) return "a WAV file with a broken format chunk";
+            bloque = std::uint32_t(fmt[12]) | std::uint32_t(fmt[13]) << 8;
+            f.seekg(static_cast<std::streamoff>(size - 16 + (size & 1)), std::ios::cur);
+        } else if (std::memcmp(c, "data", 4) == 0) {
+            if (bloque == 0) return "a WAV file whose sound data comes without a format";
+            const auto start = f.tellg();
+            f.seekg(0, std::ios::end);
+            const auto have = static_cast<std::uint64_t>(f.tellg() - start);
+            if (std::min<std::uint64_t>(size, have) < bloque) return "a WAV file with no sound in it";
+            return {};
+        } else {
+            f.seekg(static_cast<std::streamoff>(size + (size & 1)), std::ios::cur);
+        }
+        if (!f) return "a WAV file without sound data";
+    }
 }
 
 int line_of(const std::string& text, std::size_t byte) {
@@ -311,13 +344,18 @@ Vec2 svg_size(const std::filesystem::path& file) {
         }
         return {};
     };
+    if (s.find("</svg>", close) == std::string::npos && s.compare(close - 1, 2, "/>") != 0) {
+        throw AssetError(file.string() + ": the <svg> element is never closed");
+    }
     double w = std::atof(attr("width").c_str()), h = std::atof(attr("height").c_str());
     if (w <= 0 || h <= 0) {
         std::istringstream vb(attr("viewBox"));
         double x = 0, y = 0;
         vb >> x >> y >> w >> h;
     }
-    if (!(w > 0) || !(h > 0)) throw AssetError(file.string() + ": the <svg> element gives no width and height");
+    if (!(w > 0) || !(h > 0) || !std::isfinite(w) || !std::isfinite(h)) {
+        throw AssetError(file.string() + ": the <svg> element gives no finite width and height");
+    }
     return {w, h};
 }
 
@@ -346,7 +384,7 @@ const Picture& TemplateLibrary::picture(const std::string& file, double raster_s
 std::string TemplateLibrary::sound_path(const std::string& file, const std::string& where) {
     const auto path = locate("sounds", file);
     if (!std::filesystem::exists(path)) throw AssetError(where + ": sound file " + path.string() + " is missing");
-    if (!is_wav(path)) throw AssetError(path.string() + ": not a WAV file");
+    if (const std::string e = wav_problem(path); !e.empty()) throw AssetError(where + ": " + path.string() + ": " + e);
     return path.string();
 }
 
@@ -443,8 +481,17 @@ void TemplateLibrary::parse(SceneTemplate& t, const std::string& text) {
     };
 
     // Depth-first, parents before children; instances of other templates are copied in.
+    // How deep a record lies, counting the records it sits in (instances' included).
+    auto depth_of = [&](int i) {
+        int d = 0;
+        for (; i >= 0; i = recs[static_cast<std::size_t>(i)].parent) ++d;
+        return d;
+    };
     std::function<void(const json&, int, const std::string&, int)> add = [&](const json& j, int parent, const std::string& up, int owner) {
         if (!j.is_object()) throw AssetError(t.file_ + ": node under '" + up + "' must be an object");
+        if (depth_of(parent) >= kMaxTemplateDepth) {
+            throw AssetError(t.file_ + ": node under '" + up + "' lies more than " + std::to_string(kMaxTemplateDepth) + " levels deep");
+        }
         const std::string nm = j.contains("name") && j["name"].is_string() ? j["name"].get<std::string>() : "";
         const std::string path = up.empty() ? nm : up + "/" + nm;
         const std::string where = t.file_ + ": node '" + path + "'";
@@ -463,7 +510,7 @@ void TemplateLibrary::parse(SceneTemplate& t, const std::string& text) {
             if (r.has("tint")) { rec.has_tint = true; rec.tint = r.color("tint", {}); }
             if (r.has("visible")) rec.visible = r.boolean("visible", true);
             if (r.has("y_sort")) rec.y_sort = r.boolean("y_sort", false);
-            if (r.has("z")) rec.z = r.integer("z", 0);
+            if (r.has("z")) rec.z = r.integer("z", 0, -kMaxDrawOrder, kMaxDrawOrder);
             if (r.has("groups")) {
                 const json& g = r.raw("groups");
                 if (!g.is_array() || !std::all_of(g.begin(), g.end(), [](const json& e) { return e.is_string(); })) r.fail("groups", "must be a list of names");
@@ -488,6 +535,9 @@ void TemplateLibrary::parse(SceneTemplate& t, const std::string& text) {
                 c.parent = o.parent < 0 ? parent : o.parent + base;
                 c.owner = o.owner + base;
                 recs.push_back(std::move(c));
+            }
+            for (int i = base; i < static_cast<int>(recs.size()); ++i) {
+                if (depth_of(i) > kMaxTemplateDepth) throw AssetError(where + ": instancing it lies more than " + std::to_string(kMaxTemplateDepth) + " levels deep");
             }
             TemplateRecord& top = recs[static_cast<std::size_t>(base)];
             top.name = nm;
@@ -516,12 +566,18 @@ void TemplateLibrary::parse(SceneTemplate& t, const std::string& text) {
         read_common(rec);
 
         const double raster = r.number("raster", 1.0);
+        if (!(raster > 0) || raster > 16) r.fail("raster", "must be above 0 and at most 16");
         auto pic = [&](const std::string& file) -> const Picture* {
+            const Picture* p = nullptr;
             try {
-                return &picture(file, raster);
+                p = &picture(file, raster);
             } catch (const AssetError& e) {
                 throw AssetError(where + ": " + e.what());
             }
+            if (p->width * raster > kMaxPictureSide || p->height * raster > kMaxPictureSide) {
+                r.fail("raster", "makes " + file + " larger than " + std::to_string(static_cast<int>(kMaxPictureSide)) + " px a side");
+            }
+            return p;
         };
         switch (rec.type) {
             case NodeType::Sprite:
@@ -543,9 +599,9 @@ void TemplateLibrary::parse(SceneTemplate& t, const std::string& text) {
                 break;
             case NodeType::Label: {
                 rec.text = r.string("text");
-                rec.style.size = r.integer("size", 32);
+                rec.style.size = r.integer("size", 32, 1, kMaxTextSize);
                 rec.style.bold = r.boolean("bold", true);
-                rec.style.outline = r.integer("outline", 0);
+                rec.style.outline = r.integer("outline", 0, 0, 32);
                 rec.style.outline_color = r.color("outline_color", {0, 0, 0, 1});
                 const std::string align = r.string("align", "center");
                 if (align == "left") rec.style.align = TextAlign::Left;
@@ -659,6 +715,18 @@ void TemplateLibrary::parse(SceneTemplate& t, const std::string& text) {
         if (rec.type == NodeType::Animations) {
             for (const auto& [an, a] : *rec.animations) {
                 for (const auto& k : a.calls) check(rec, rec.parent, "", k.method, ("calls of '" + an + "'").c_str());
+            }
+        }
+    }
+
+    // Every animation track moves a node that is there.
+    for (const TemplateRecord& rec : recs) {
+        if (rec.type != NodeType::Animations) continue;
+        for (const auto& [an, a] : *rec.animations) {
+            for (const auto& track : a.tracks) {
+                if (record_at(rec.parent, track.node) < 0) {
+                    throw AssetError(rec.where + ": animation '" + an + "' has a track for node '" + track.node + "', which is missing");
+                }
             }
         }
     }

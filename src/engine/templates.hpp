@@ -25,6 +25,12 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// The limits of what a template may ask for; beyond them it is refused at start.
+inline constexpr int kMaxTemplateDepth = 64;     // nodes nested in one another, instances included
+inline constexpr int kMaxDrawOrder = 1000;       // |z| of one node, so that no sum of them overflows
+inline constexpr double kMaxPictureSide = 4096;  // px, once rasterised
+inline constexpr int kMaxTextSize = 400;         // px
+
 // The node types a template can hold.
 enum class NodeType { Node, Sprite, Label, Rect, Button, ClickZone, Body, Area, Shape, Timer, Animations, Sounds };
 

@@ -1,5 +1,5 @@
-// The loader refuses every broken template at start, naming the file and what is wrong: each
-// fixture folder under tests/assets/rotas holds one real template broken in one way.
+// The loader refuses every broken template, picture and sound at start, naming the file and
+// what is wrong: each fixture folder under tests/assets/rotas holds one asset broken in one way.
 
 #include <gtest/gtest.h>
 
@@ -23,6 +23,15 @@ TEST(Plantillas, EveryBrokenTemplateIsRefusedAtStart) {
         {"parte_de_otro_tipo", "esqueleto.json", "needs the part 'contacto' to be of another type"},
         {"sin_contador", "principal.json", "needs the part 'macadores/monedas/cuantas'"},
         {"sin_impacto", "flecha.json", "needs the part 'impacto'"},
+        {"profundo", "x.json", "more than 64 levels deep"},
+        {"z_enorme", "x.json", "field 'z' must lie between -1000 and 1000"},
+        {"raster_cero", "x.json", "field 'raster' must be above 0"},
+        {"letra_cero", "x.json", "field 'size' must lie between 1 and 400"},
+        {"svg_basura", "basura.svg", "never closed"},
+        {"svg_infinito", "inf.svg", "no finite width and height"},
+        {"svg_gigante", "grande.svg", "larger than 4096 px a side"},
+        {"pista_sin_nodo", "x.json", "animation 'a' has a track for node 'nadie', which is missing"},
+        {"wav_vacio", "maza.wav", "no sound in it"},
     };
     for (const auto& c : casos) {
         prueba::Mundo m;  // for the game's registry
