@@ -446,22 +446,22 @@ void SceneTree::focus(bool focused) {
     }
 }
 
-void SceneTree::mouse_button(const MouseEvent& e) {
-    pointer_ = e.position;
-    const Vec2 p = e.position;
-    const bool on_screen = p.x >= 0 && p.y >= 0 && p.x < screen_size().x && p.y < screen_size().y;
-
+MouseTarget* SceneTree::target_at(Vec2 p) {
+    if (!(p.x >= 0 && p.y >= 0 && p.x < screen_size().x && p.y < screen_size().y)) return nullptr;
     // The topmost target under the pointer is the last one drawn there; opacity does not
     // matter, so a fully faded button still takes clicks.
-    MouseTarget* top = nullptr;
-    if (on_screen) {
-        build_draw_list();
-        const auto& items = scratch_->draw_items;
-        for (auto it = items.rbegin(); it != items.rend() && !top; ++it) {
-            auto* t = dynamic_cast<MouseTarget*>(it->node);
-            if (t && t->can_process() && t->contains(p)) top = t;
-        }
+    build_draw_list();
+    const auto& items = scratch_->draw_items;
+    for (auto it = items.rbegin(); it != items.rend(); ++it) {
+        auto* t = dynamic_cast<MouseTarget*>(it->node);
+        if (t && t->can_process() && t->contains(p)) return t;
     }
+    return nullptr;
+}
+
+void SceneTree::mouse_button(const MouseEvent& e) {
+    pointer_ = e.position;
+    MouseTarget* top = target_at(e.position);
     Node* held = resolve_node(pressed_);
     if (e.pressed) {
         if (top) {

@@ -28,6 +28,7 @@ class AnimationPlayer;
 class TemplateLibrary;
 class AudioSink;
 class Renderer;
+class MouseTarget;
 
 inline constexpr double kFixedStep = 1.0 / 60.0;
 inline constexpr int kFixedStepsPerSecond = 60;
@@ -84,6 +85,9 @@ public:
 
     // --- input ---
     void mouse_button(const MouseEvent& e);
+    // The target a click at `p` would reach: the topmost (last drawn) visible one there that
+    // takes input now, faded or not; none on the letterbox bars. The window's cursor asks it.
+    MouseTarget* target_at(Vec2 p);
     void mouse_motion(Vec2 p) { pointer_ = p; }
     void key_pressed(std::string_view key);  // to every node of the showing scene
     void focus(bool focused);

@@ -1,5 +1,5 @@
-// Animations (value tracks, call keys once per cycle, restart on play), mouse input and the
-// template loader's errors.
+// Animations (value tracks, call keys once per cycle, restart on play), mouse input and what is
+// under the pointer, and the template loader's errors.
 
 #include <gtest/gtest.h>
 
@@ -139,6 +139,89 @@ TEST(Input, DuringAPauseOnlyNodesThatRunAlwaysTakeClicks) {
     }
     EXPECT_EQ(normal->presses(), 0);
     EXPECT_EQ(siempre->presses(), 1);
+}
+
+// The window's cursor asks the tree what is under the pointer: the answer is the target that
+// a click there reaches, and none where a click reaches nothing.
+TEST(Input, TheTargetUnderThePointerIsTheOneAClickWouldReach) {
+    SceneTree tree;
+    auto* abajo = tree.root().add(std::make_unique<Button>("abajo"));
+    abajo->set_position({100, 100});
+    auto* arriba = tree.root().add(std::make_unique<Button>("arriba"));
+    arriba->set_position({120, 100});
+    auto* zona = tree.root().add(std::make_unique<ClickZone>("zona"));
+    zona->set_position({500, 500});
+    zona->radius = 60;
+    int toques = 0;
+    zona->on_input.push_back([&](const MouseEvent&) { ++toques; });
+    auto* tapa = tree.root().add(std::make_unique<ColorRect>("tapa"));  // drawn over the zone, takes nothing
+    tapa->set_position({450, 450});
+    auto* siempre = tree.root().add(std::make_unique<Button>("siempre"));
+    siempre->set_position({900, 100});
+    siempre->set_pause_mode(PauseMode::Always);
+    auto* oculto = tree.root().add(std::make_unique<Button>("oculto"));
+    oculto->set_position({1300, 100});
+    oculto->hide();
+    auto* desvanecido = tree.root().add(std::make_unique<Button>("desvanecido"));
+    desvanecido->set_position({1500, 100});
+    desvanecido->set_opacity(0.0);
+    Node* caja = tree.root().add(std::make_unique<Node>("caja"));
+    auto* dentro = caja->add(std::make_unique<Button>("dentro"));
+    dentro->set_position({1500, 900});
+
+    const std::vector<Button*> botones{abajo, arriba, siempre, oculto, desvanecido, dentro};
+    // Clicks at p and says which target took the click.
+    auto pulsado = [&](Vec2 p) -> MouseTarget* {
+        std::vector<int> antes;
+        for (auto* b : botones) antes.push_back(b->presses());
+        const int toques_antes = toques;
+        tree.mouse_button({MouseButton::Left, true, p});
+        tree.mouse_button({MouseButton::Left, false, p});
+        MouseTarget* quien = toques != toques_antes ? zona : nullptr;
+        for (std::size_t i = 0; i < botones.size(); ++i) {
+            if (botones[i]->presses() != antes[i]) {
+                EXPECT_EQ(quien, nullptr) << "one click, one target";
+                quien = botones[i];
+            }
+        }
+        return quien;
+    };
+    struct Caso {
+        const char* caso;
+        Vec2 p;
+        MouseTarget* espera;
+    };
+    auto comprueba = [&](std::initializer_list<Caso> casos) {
+        for (const auto& c : casos) {
+            SCOPED_TRACE(c.caso);
+            EXPECT_EQ(tree.target_at(c.p), c.espera);
+            EXPECT_EQ(pulsado(c.p), c.espera);
+        }
+    };
+    comprueba({
+        {"two buttons overlap: the later sibling is on top", {110, 100}, arriba},
+        {"only the lower one there", {55, 100}, abajo},
+        {"a round zone, under a rectangle that takes nothing", {510, 490}, zona},
+        {"a round zone's corner is outside it", {555, 555}, nullptr},
+        {"a hidden button", {1300, 100}, nullptr},
+        {"a fully faded button", {1500, 100}, desvanecido},
+        {"a button inside a container", {1500, 900}, dentro},
+        {"empty ground", {700, 800}, nullptr},
+        {"the letterbox bar left of the screen", {-5, 100}, nullptr},
+        {"the bar below the screen", {1500, 1080}, nullptr},
+    });
+    abajo->set_draw_order(1);
+    caja->hide();
+    comprueba({
+        {"a higher draw order puts the lower one on top", {110, 100}, abajo},
+        {"a button in a hidden container", {1500, 900}, nullptr},
+    });
+    tree.set_paused(true);
+    comprueba({
+        {"paused: a button that stops", {110, 100}, nullptr},
+        {"paused: a zone that stops", {510, 490}, nullptr},
+        {"paused: a button that runs always", {900, 100}, siempre},
+    });
 }
 
 namespace {
