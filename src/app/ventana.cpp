@@ -8,8 +8,10 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <iostream>
 #include <memory>
+#include <string_view>
 #include <thread>
 
 #include "app/ejecucion.hpp"
@@ -59,6 +61,15 @@ private:
     Uint64 frames_ = 0;  // since origin_
 };
 
+bool puesta(const char* variable) {
+    const char* v = std::getenv(variable);
+    return v && *v;
+}
+
+// A window needs a display. Without one SDL quietly picks its offscreen driver and the game
+// would run on, unseen, until killed.
+constexpr const char* kSinPantalla = "atalaya: no display: set DISPLAY, or use --headless";
+
 engine::MouseButton boton(Uint8 b) {
     if (b == SDL_BUTTON_RIGHT) return engine::MouseButton::Right;
     if (b == SDL_BUTTON_MIDDLE) return engine::MouseButton::Middle;
@@ -68,9 +79,19 @@ engine::MouseButton boton(Uint8 b) {
 }  // namespace
 
 int run_window(const Opciones& o) {
+    if (!puesta("DISPLAY") && !puesta("WAYLAND_DISPLAY") && !puesta("SDL_VIDEODRIVER")) {
+        std::cerr << kSinPantalla << '\n';
+        return 2;
+    }
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
         std::cerr << "atalaya: cannot open a window: " << SDL_GetError() << " (try --headless)\n";
         return 1;
+    }
+    if (const char* driver = SDL_GetCurrentVideoDriver();
+        !driver || std::string_view(driver) == "offscreen" || std::string_view(driver) == "dummy") {
+        std::cerr << kSinPantalla << " (SDL's video driver is " << (driver ? driver : "none") << ")\n";
+        SDL_Quit();
+        return 2;
     }
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
