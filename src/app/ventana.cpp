@@ -1,7 +1,7 @@
-// The game in a window: 1280x720 at start, resizable, F11 for fullscreen; the logical
-// 1920x1080 screen is scaled to fit with bars and the mouse is mapped into it. Fixed steps
-// come from an accumulator of real time; 60 frames a second are shown, so the
-// frame-counted clocks keep the pace the game was designed for.
+// The game in a window: 1280x720 at start, resizable down to 960x540, F11 or Alt+Enter for
+// fullscreen; the logical 1920x1080 screen is scaled to fit with bars and the mouse is mapped
+// into it. Fixed steps come from an accumulator of real time; 60 frames a second are shown, so
+// the frame-counted clocks keep the pace the game was designed for.
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -17,6 +17,7 @@
 #include "app/ejecucion.hpp"
 #include "app/juego.hpp"
 #include "platform/sdl_audio.hpp"
+#include "platform/sdl_ventana.hpp"
 #include "platform/sdl_video.hpp"
 
 namespace app {
@@ -115,6 +116,10 @@ int run_window(const Opciones& o) {
         return 1;
     }
     SDL_RenderSetLogicalSize(sdl, 1920, 1080);
+    platform::Ventana marco(window, sdl);
+    if (!platform::pon_icono(window, assets / "pictures" / "tejon.svg")) {
+        std::cerr << "atalaya: no window icon: " << IMG_GetError() << '\n';
+    }
 
     int code = 0;
     {
@@ -128,7 +133,6 @@ int run_window(const Opciones& o) {
         const Uint64 freq = SDL_GetPerformanceFrequency();
         Uint64 last = SDL_GetPerformanceCounter();
         double accumulator = 0.0;
-        bool fullscreen = false;
         Compas compas;
         for (bool running = true; running;) {
             juego->tree.begin_frame();
@@ -138,11 +142,13 @@ int run_window(const Opciones& o) {
                         running = false;
                         break;
                     case SDL_KEYDOWN:
-                        if (ev.key.keysym.sym == SDLK_F11 ||
-                            (ev.key.keysym.sym == SDLK_RETURN && (ev.key.keysym.mod & KMOD_ALT))) {
-                            fullscreen = !fullscreen;
-                            SDL_SetWindowFullscreen(window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+                        if (!ev.key.repeat && (ev.key.keysym.sym == SDLK_F11 ||
+                                               (ev.key.keysym.sym == SDLK_RETURN && (ev.key.keysym.mod & KMOD_ALT)))) {
+                            marco.alterna_pantalla_completa();
                         }
+                        break;
+                    case SDL_WINDOWEVENT:
+                        if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) marco.tamano_cambiado();
                         break;
                     case SDL_MOUSEMOTION:
                         juego->tree.mouse_motion({static_cast<double>(ev.motion.x), static_cast<double>(ev.motion.y)});
@@ -170,6 +176,7 @@ int run_window(const Opciones& o) {
                 ++steps;
             }
             juego->tree.run_frame(steps, dt);
+            marco.cada_frame();
 
             draw.begin_frame({0.05, 0.07, 0.12, 1});
             juego->tree.draw(draw);
