@@ -1,7 +1,8 @@
 // The game in a window: 1280x720 at start, resizable down to 960x540, F11 or Alt+Enter for
 // fullscreen; the logical 1920x1080 screen is scaled to fit with bars and the mouse is mapped
-// into it. Fixed steps come from an accumulator of real time; 60 frames a second are shown, so
-// the frame-counted clocks keep the pace the game was designed for.
+// into it; the cursor is a hand over what a click would reach. Fixed steps come from an
+// accumulator of real time; 60 frames a second are shown, so the frame-counted clocks keep the
+// pace the game was designed for.
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -120,6 +121,11 @@ int run_window(const Opciones& o) {
     if (!platform::pon_icono(window, assets / "pictures" / "tejon.svg")) {
         std::cerr << "atalaya: no window icon: " << IMG_GetError() << '\n';
     }
+    // A hand over whatever a click would reach, the arrow elsewhere.
+    SDL_Cursor* flecha = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
+    SDL_Cursor* mano = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_HAND);
+    bool sobre_algo = false;
+    if (flecha) SDL_SetCursor(flecha);
 
     int code = 0;
     {
@@ -177,6 +183,10 @@ int run_window(const Opciones& o) {
             }
             juego->tree.run_frame(steps, dt);
             marco.cada_frame();
+            if (const bool sobre = juego->tree.target_at(juego->tree.pointer()) != nullptr; sobre != sobre_algo) {
+                sobre_algo = sobre;
+                if (SDL_Cursor* c = sobre ? mano : flecha) SDL_SetCursor(c);
+            }
 
             draw.begin_frame({0.05, 0.07, 0.12, 1});
             juego->tree.draw(draw);
@@ -186,6 +196,8 @@ int run_window(const Opciones& o) {
         juego->tree.set_audio(nullptr);
         juego.reset();
     }
+    if (mano) SDL_FreeCursor(mano);
+    if (flecha) SDL_FreeCursor(flecha);
     SDL_DestroyRenderer(sdl);
     SDL_DestroyWindow(window);
     TTF_Quit();
