@@ -9,6 +9,7 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <iostream>
 #include <memory>
@@ -43,11 +44,12 @@ public:
             frames_ = 0;
             return;
         }
-        // Sleep while more than 2 ms remain (SDL_Delay may overshoot by a little), then
-        // yield for the rest.
-        const Uint64 margin = freq_ / 500;
-        while (now + margin < due) {
-            SDL_Delay(static_cast<Uint32>((due - now - margin) * 1000 / freq_));
+        // Sleep to within a millisecond of the deadline, to the microsecond (SDL_Delay takes
+        // whole milliseconds), then yield for the rest: a sleep overshoots by a tenth of a
+        // millisecond or so, more on a busy machine, and every yield is spent awake.
+        const Uint64 margin = freq_ / 1000;
+        if (now + margin < due) {
+            std::this_thread::sleep_for(std::chrono::microseconds((due - margin - now) * 1'000'000 / freq_));
             now = SDL_GetPerformanceCounter();
         }
         while (now < due) {
