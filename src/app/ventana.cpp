@@ -18,6 +18,7 @@
 
 #include "app/ejecucion.hpp"
 #include "app/juego.hpp"
+#include "game/battlefield/escenario.hpp"
 #include "platform/sdl_audio.hpp"
 #include "platform/sdl_ventana.hpp"
 #include "platform/sdl_video.hpp"
@@ -25,6 +26,19 @@
 namespace app {
 
 namespace {
+
+// The keys the game has shortcuts for, by the names the scene tree hears.
+const char* tecla(SDL_Keycode k) {
+    switch (k) {
+        case SDLK_SPACE: return "space";
+        case SDLK_ESCAPE: return "escape";
+        case SDLK_n: return "n";
+        case SDLK_f: return "f";
+        case SDLK_m: return "m";
+        case SDLK_p: return "p";
+        default: return nullptr;
+    }
+}
 
 constexpr int kMaxCatchUp = 5;  // fixed steps a frame may run to catch up after a stall
 
@@ -172,13 +186,17 @@ int run_window(const Opciones& o) {
                         running = false;
                         break;
                     case SDL_KEYDOWN:
-                        if (!ev.key.repeat && (ev.key.keysym.sym == SDLK_F11 ||
-                                               (ev.key.keysym.sym == SDLK_RETURN && (ev.key.keysym.mod & KMOD_ALT)))) {
+                        if (ev.key.repeat) break;
+                        if (ev.key.keysym.sym == SDLK_F11 || (ev.key.keysym.sym == SDLK_RETURN && (ev.key.keysym.mod & KMOD_ALT))) {
                             marco.alterna_pantalla_completa();
+                        } else if (const char* k = tecla(ev.key.keysym.sym)) {
+                            juego->tree.key_pressed(k);
                         }
                         break;
                     case SDL_WINDOWEVENT:
                         if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) marco.tamano_cambiado();
+                        if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST) juego->tree.focus(false);
+                        if (ev.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) juego->tree.focus(true);
                         break;
                     case SDL_MOUSEMOTION:
                         juego->tree.mouse_motion({static_cast<double>(ev.motion.x), static_cast<double>(ev.motion.y)});
@@ -206,6 +224,13 @@ int run_window(const Opciones& o) {
                 ++steps;
             }
             juego->tree.run_frame(steps, dt);
+            // Fast-forward: whole extra frames, each with its fixed step and its frame update.
+            if (const auto* esc = juego->tree.find_as<atalaya::escenario>(atalaya::kRutaEscenario)) {
+                for (int extra = esc->velocidad - 1; extra > 0; --extra) {
+                    juego->tree.begin_frame();
+                    juego->tree.run_frame(1, engine::kFixedStep);
+                }
+            }
             marco.cada_frame();
             if (const bool sobre = juego->tree.target_at(juego->tree.pointer()) != nullptr; sobre != sobre_algo) {
                 sobre_algo = sobre;
