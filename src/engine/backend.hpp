@@ -19,7 +19,11 @@ struct Picture {
 
 enum class TextAlign { Left, Center, Right };
 
+// Body text reads plainly; the display face is for the logo, titles, counters and banners.
+enum class TextFont { Body, Display };
+
 struct TextStyle {
+    TextFont font = TextFont::Body;
     int size = 32;
     bool bold = true;
     int outline = 0;
@@ -41,6 +45,8 @@ public:
     virtual void draw_picture(const Picture& p, const Transform& t, const Color& tint) = 0;
     // `t` maps the rectangle (0..size.x, 0..size.y) to the screen.
     virtual void draw_rect(Vec2 size, const Transform& t, const Color& color) = 0;
+    // `t` maps the disc of `radius` around (0, 0) to the screen.
+    virtual void draw_circle(double radius, const Transform& t, const Color& color) = 0;
     // The text's anchor (left, centre or right of its middle line) is `t`'s origin.
     virtual void draw_text(std::string_view text, const TextStyle& style, const Transform& t, const Color& color) = 0;
 };

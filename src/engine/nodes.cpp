@@ -88,15 +88,10 @@ void Button::mouse_event(const MouseEvent& e) {
     if (!e.pressed && e.inside) press();
 }
 
-void Button::draw(Renderer& r, const Transform& global, const Color& tint) const {
-    // A soft highlight over the button while the pointer is on it, darker while held.
-    const SceneTree* t = tree();
-    if (!t) return;
-    const bool held = t->pressed_node() == this;
-    if (!held && !contains(t->pointer())) return;
+void Button::draw_highlight(Renderer& r, const Transform& global, const Color& tint, bool held) const {
     const Color c = held ? Color{0.0, 0.0, 0.0, 0.25 * tint.a} : Color{1.0, 1.0, 0.85, 0.18 * tint.a};
-    if (radius > 0.0) return;  // round buttons only darken through their picture's tint
-    r.draw_rect(size, global * translation({-size.x * 0.5, -size.y * 0.5}), c);
+    if (radius > 0.0) r.draw_circle(radius, global, c);
+    else r.draw_rect(size, global * translation({-size.x * 0.5, -size.y * 0.5}), c);
 }
 
 void ClickZone::mouse_event(const MouseEvent& e) {

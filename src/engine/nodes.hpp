@@ -85,7 +85,9 @@ public:
 };
 
 // A push button: fires when pressed and released over it. Its look is its children
-// (typically a sprite and a caption); it lightens under the pointer and darkens when held.
+// (typically a sprite and a caption). The tree lights the one button a click would reach,
+// over that look and in the button's own shape (its rectangle, or its disc): lighter under
+// the pointer, darker while held.
 class Button : public MouseTarget {
 public:
     using MouseTarget::MouseTarget;
@@ -93,7 +95,7 @@ public:
     CallTarget press_target;                        // template-wired
     void press();                                   // as if clicked
     void mouse_event(const MouseEvent& e) override;
-    void draw(Renderer& r, const Transform& global, const Color& tint) const override;
+    void draw_highlight(Renderer& r, const Transform& global, const Color& tint, bool held) const;
     int presses() const { return presses_; }
 
 private:

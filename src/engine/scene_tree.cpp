@@ -451,12 +451,7 @@ MouseTarget* SceneTree::target_at(Vec2 p) {
     // The topmost target under the pointer is the last one drawn there; opacity does not
     // matter, so a fully faded button still takes clicks.
     build_draw_list();
-    const auto& items = scratch_->draw_items;
-    for (auto it = items.rbegin(); it != items.rend(); ++it) {
-        auto* t = dynamic_cast<MouseTarget*>(it->node);
-        if (t && t->can_process() && t->contains(p)) return t;
-    }
-    return nullptr;
+    return drawn_target_at(p);
 }
 
 void SceneTree::mouse_button(const MouseEvent& e) {
@@ -478,6 +473,15 @@ void SceneTree::mouse_button(const MouseEvent& e) {
         if (top == b) return;
     }
     if (top && !dynamic_cast<Button*>(top)) top->mouse_event(e);
+}
+
+MouseTarget* SceneTree::drawn_target_at(Vec2 p) const {
+    const auto& items = scratch_->draw_items;
+    for (auto it = items.rbegin(); it != items.rend(); ++it) {
+        auto* t = dynamic_cast<MouseTarget*>(it->node);
+        if (t && t->can_process() && t->contains(p)) return t;
+    }
+    return nullptr;
 }
 
 void SceneTree::build_draw_list() {
@@ -516,8 +520,29 @@ void SceneTree::build_draw_list() {
 
 void SceneTree::draw(Renderer& r) {
     build_draw_list();
-    for (const auto& item : scratch_->draw_items) {
+    const auto& items = scratch_->draw_items;
+    // One button lights up: the one held, or else the one a click would reach. Its light
+    // goes over its own look, right after the last of its descendants drawn with it.
+    const auto* held = dynamic_cast<const Button*>(pressed_node());
+    const Vec2 p = pointer_;
+    const bool on_screen = p.x >= 0 && p.y >= 0 && p.x < screen_size().x && p.y < screen_size().y;
+    const Button* lit = held ? held : on_screen ? dynamic_cast<const Button*>(drawn_target_at(p)) : nullptr;
+    const Scratch::DrawItem* lit_item = nullptr;
+    auto within_lit = [&](const Node* n) {
+        for (; n; n = n->parent()) {
+            if (n == lit) return true;
+        }
+        return false;
+    };
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const auto& item = items[i];
         if (item.tint.a > 0.0) item.node->draw(r, item.t, item.tint);
+        if (!lit) continue;
+        if (item.node == lit) lit_item = &item;
+        if (lit_item && (i + 1 == items.size() || !within_lit(items[i + 1].node))) {
+            if (lit_item->tint.a > 0.0) lit->draw_highlight(r, lit_item->t, lit_item->tint, lit == held);
+            lit = nullptr;
+        }
     }
 }
 

@@ -124,6 +124,8 @@ private:
     // The one walk that orders drawing and mouse picking alike: visible nodes in tree order,
     // y-sorted containers from the top of the screen down, then stably by draw order.
     void build_draw_list();
+    // The topmost target under `p` that takes input now, from the last draw list built.
+    MouseTarget* drawn_target_at(Vec2 p) const;  // in the draw list as it was last built
 
     std::unique_ptr<Node> root_;
     std::vector<Node*> fixed_nodes_;

@@ -110,7 +110,7 @@ const std::vector<std::string>& keys_of(NodeType t) {
     static const std::map<NodeType, std::vector<std::string>> k{
         {NodeType::Node, {}},
         {NodeType::Sprite, {"picture", "pictures", "frame", "centered", "offset", "raster"}},
-        {NodeType::Label, {"text", "size", "bold", "outline", "outline_color", "align", "color"}},
+        {NodeType::Label, {"text", "font", "size", "bold", "outline", "outline_color", "align", "color"}},
         {NodeType::Rect, {"size", "color", "centered"}},
         {NodeType::Button, {"size", "radius", "on_press"}},
         {NodeType::ClickZone, {"size", "radius"}},
@@ -599,6 +599,10 @@ void TemplateLibrary::parse(SceneTemplate& t, const std::string& text) {
                 break;
             case NodeType::Label: {
                 rec.text = r.string("text");
+                const std::string font = r.string("font", "body");
+                if (font == "body") rec.style.font = TextFont::Body;
+                else if (font == "display") rec.style.font = TextFont::Display;
+                else r.fail("font", "must be \"body\" or \"display\"");
                 rec.style.size = r.integer("size", 32, 1, kMaxTextSize);
                 rec.style.bold = r.boolean("bold", true);
                 rec.style.outline = r.integer("outline", 0, 0, 32);

@@ -32,21 +32,46 @@ bool opaca(SDL_Surface* s) {
     return all;
 }
 
+// Each face: its two font files, the system folder Debian installs them in, and the package.
+struct Face {
+    const char* regular;
+    const char* bold;
+    const char* system_dir;
+    const char* package;
+};
+
+const Face& face_of(engine::TextFont f) {
+    static const Face body{"DejaVuSans.ttf", "DejaVuSans-Bold.ttf", "/usr/share/fonts/truetype/dejavu", "fonts-dejavu-core"};
+    static const Face display{"LeagueSpartan-Bold.otf", "LeagueSpartan-Black.otf", "/usr/share/fonts/opentype/league-spartan",
+                              "fonts-league-spartan"};
+    return f == engine::TextFont::Display ? display : body;
+}
+
+int face_index(engine::TextFont f) { return f == engine::TextFont::Display ? 1 : 0; }
+
 }  // namespace
 
-std::filesystem::path find_font(const std::filesystem::path& assets, bool bold) {
-    const char* file = bold ? "DejaVuSans-Bold.ttf" : "DejaVuSans.ttf";
-    const std::filesystem::path dirs[] = {assets / "fonts", "/usr/share/fonts/truetype/dejavu", "/usr/local/share/fonts",
-                                          "/usr/share/fonts/TTF"};
+std::filesystem::path find_font_in(const std::vector<std::filesystem::path>& dirs, engine::TextFont face, bool bold) {
+    const Face& f = face_of(face);
+    const char* file = bold ? f.bold : f.regular;
     for (const auto& d : dirs) {
         if (std::filesystem::exists(d / file)) return d / file;
     }
-    throw engine::AssetError(std::string("font ") + file + " not found in " + (assets / "fonts").string() +
-                             " nor in /usr/share/fonts/truetype/dejavu (install fonts-dejavu-core)");
+    std::string where;
+    for (const auto& d : dirs) where += (where.empty() ? "" : ", ") + d.string();
+    throw engine::AssetError(std::string("font ") + file + " not found in " + where + " (install " + f.package + ")");
 }
 
-SdlRenderer::SdlRenderer(SDL_Renderer* r, const std::filesystem::path& assets)
-    : r_(r), font_regular_(find_font(assets, false)), font_bold_(find_font(assets, true)) {
+std::filesystem::path find_font(const std::filesystem::path& assets, engine::TextFont face, bool bold) {
+    return find_font_in({assets / "fonts", face_of(face).system_dir, "/usr/local/share/fonts", "/usr/share/fonts/TTF",
+                         "/usr/share/fonts/OTF"},
+                        face, bold);
+}
+
+SdlRenderer::SdlRenderer(SDL_Renderer* r, const std::filesystem::path& assets) : r_(r) {
+    for (engine::TextFont f : {engine::TextFont::Body, engine::TextFont::Display}) {
+        for (bool bold : {false, true}) font_files_[face_index(f)][bold] = find_font(assets, f, bold);
+    }
     if (!TTF_WasInit() && TTF_Init() != 0) throw engine::AssetError(std::string("SDL_ttf: ") + TTF_GetError());
     SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
 }
@@ -134,11 +159,33 @@ void SdlRenderer::draw_rect(engine::Vec2 size, const engine::Transform& t, const
     SDL_RenderGeometry(r_, nullptr, v, 4, idx, 6);
 }
 
-TTF_Font* SdlRenderer::font(int size, bool bold, int outline) {
-    const auto key = std::make_tuple(size, bold, outline);
+void SdlRenderer::draw_circle(double radius, const engine::Transform& t, const engine::Color& color) {
+    // A triangle fan around the centre, with enough sides that the rim looks smooth on screen.
+    const double on_screen = radius * std::sqrt(std::abs(t.determinant()));
+    const int sides = std::clamp(static_cast<int>(on_screen * 0.5), 16, 128);
+    const SDL_Color c{to_byte(color.r), to_byte(color.g), to_byte(color.b), to_byte(color.a)};
+    auto vertex = [&](engine::Vec2 p) {
+        const engine::Vec2 s = t.apply(p);
+        return SDL_Vertex{{static_cast<float>(s.x), static_cast<float>(s.y)}, c, {0, 0}};
+    };
+    std::vector<SDL_Vertex> v;
+    std::vector<int> idx;
+    v.reserve(static_cast<std::size_t>(sides) + 1);
+    idx.reserve(static_cast<std::size_t>(sides) * 3);
+    v.push_back(vertex({0, 0}));
+    for (int i = 0; i < sides; ++i) {
+        const double a = 2.0 * engine::kPi * i / sides;
+        v.push_back(vertex({radius * std::cos(a), radius * std::sin(a)}));
+        idx.insert(idx.end(), {0, 1 + i, 1 + (i + 1) % sides});
+    }
+    SDL_RenderGeometry(r_, nullptr, v.data(), static_cast<int>(v.size()), idx.data(), static_cast<int>(idx.size()));
+}
+
+TTF_Font* SdlRenderer::font(engine::TextFont face, int size, bool bold, int outline) {
+    const auto key = std::make_tuple(face, size, bold, outline);
     auto it = fonts_.find(key);
     if (it != fonts_.end()) return it->second;
-    const auto& file = bold ? font_bold_ : font_regular_;
+    const auto& file = font_files_[face_index(face)][bold];
     TTF_Font* f = TTF_OpenFont(file.c_str(), size);
     if (!f) throw engine::AssetError(file.string() + ": cannot open font: " + TTF_GetError());
     TTF_SetFontOutline(f, outline);
@@ -148,17 +195,17 @@ TTF_Font* SdlRenderer::font(int size, bool bold, int outline) {
 
 void SdlRenderer::draw_text(std::string_view text, const engine::TextStyle& style, const engine::Transform& t,
                             const engine::Color& color) {
-    const TextKey key{std::string(text), style.size, style.bold, style.outline, pack(color), pack(style.outline_color)};
+    const TextKey key{std::string(text), style.font, style.size, style.bold, style.outline, pack(color), pack(style.outline_color)};
     auto it = texts_.find(key);
     if (it == texts_.end()) {
         const std::string s(text);
         const SDL_Color fill{to_byte(color.r), to_byte(color.g), to_byte(color.b), 255};
-        SDL_Surface* body = TTF_RenderUTF8_Blended(font(style.size, style.bold, 0), s.c_str(), fill);
+        SDL_Surface* body = TTF_RenderUTF8_Blended(font(style.font, style.size, style.bold, 0), s.c_str(), fill);
         if (!body) return;
         SDL_Surface* out = body;
         if (style.outline > 0) {
             const auto& oc = style.outline_color;
-            SDL_Surface* rim = TTF_RenderUTF8_Blended(font(style.size, style.bold, style.outline), s.c_str(),
+            SDL_Surface* rim = TTF_RenderUTF8_Blended(font(style.font, style.size, style.bold, style.outline), s.c_str(),
                                                       SDL_Color{to_byte(oc.r), to_byte(oc.g), to_byte(oc.b), 255});
             if (rim) {
                 SDL_SetSurfaceBlendMode(body, SDL_BLENDMODE_BLEND);

@@ -1,6 +1,6 @@
 #pragma once
 // Drawing the scene tree with SDL2: SVG pictures rasterised once through SDL2_image and kept
-// as textures, text rendered once per string through SDL2_ttf, rectangles as geometry.
+// as textures, text rendered once per string through SDL2_ttf, rectangles and discs as geometry.
 
 #include <SDL.h>
 
@@ -16,8 +16,11 @@ typedef struct _TTF_Font TTF_Font;
 
 namespace platform {
 
-// The first font file found in the search path: the game's own folder, then the system's.
-std::filesystem::path find_font(const std::filesystem::path& assets, bool bold);
+// The first font file of a face found in the search path: the game's own folder, then the
+// system's; throws AssetError naming the file and its Debian package when there is none.
+std::filesystem::path find_font(const std::filesystem::path& assets, engine::TextFont face, bool bold);
+// The same search in the given folders only.
+std::filesystem::path find_font_in(const std::vector<std::filesystem::path>& dirs, engine::TextFont face, bool bold);
 
 class SdlRenderer : public engine::Renderer {
 public:
@@ -32,6 +35,7 @@ public:
     void begin_frame(engine::Color clear);
     void draw_picture(const engine::Picture& p, const engine::Transform& t, const engine::Color& tint) override;
     void draw_rect(engine::Vec2 size, const engine::Transform& t, const engine::Color& color) override;
+    void draw_circle(double radius, const engine::Transform& t, const engine::Color& color) override;
     void draw_text(std::string_view text, const engine::TextStyle& style, const engine::Transform& t,
                    const engine::Color& color) override;
     // Reads the current frame back and writes it as a PNG; throws AssetError on failure.
@@ -48,15 +52,15 @@ private:
         bool opaca = false;  // no transparent pixel: copied, not blended, at full opacity
     };
     Textura picture_texture(const engine::Picture& p);
-    TTF_Font* font(int size, bool bold, int outline);
+    TTF_Font* font(engine::TextFont face, int size, bool bold, int outline);
     void draw_texture(SDL_Texture* tex, double w, double h, const engine::Transform& t, const engine::Color& tint,
                       bool opaque = false);
 
     SDL_Renderer* r_;
-    std::filesystem::path font_regular_, font_bold_;
+    std::filesystem::path font_files_[2][2];  // [face][bold]
     std::map<const engine::Picture*, Textura> pictures_;
-    std::map<std::tuple<int, bool, int>, TTF_Font*> fonts_;
-    using TextKey = std::tuple<std::string, int, bool, int, std::uint32_t, std::uint32_t>;
+    std::map<std::tuple<engine::TextFont, int, bool, int>, TTF_Font*> fonts_;
+    using TextKey = std::tuple<std::string, engine::TextFont, int, bool, int, std::uint32_t, std::uint32_t>;
     std::map<TextKey, Text> texts_;
     std::uint64_t frame_ = 0;
 };

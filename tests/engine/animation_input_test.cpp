@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 
@@ -226,11 +227,25 @@ TEST(Input, TheTargetUnderThePointerIsTheOneAClickWouldReach) {
 
 namespace {
 
-// Keeps the colour of every rectangle drawn, in drawing order.
+// Keeps the colour of every rectangle drawn, in drawing order, and the discs.
 struct Apuntador : Renderer {
     std::vector<Color> rects;
+    struct Disco {
+        Vec2 centre;
+        double radius;
+        Color color;
+    };
+    std::vector<Disco> discs;
+    std::string drawn;  // "r" for each rectangle and "c" for each disc, in order
     void draw_picture(const Picture&, const Transform&, const Color&) override {}
-    void draw_rect(Vec2, const Transform&, const Color& c) override { rects.push_back(c); }
+    void draw_rect(Vec2, const Transform&, const Color& c) override {
+        rects.push_back(c);
+        drawn += 'r';
+    }
+    void draw_circle(double radius, const Transform& t, const Color& c) override {
+        discs.push_back({t.apply({0, 0}), radius * std::sqrt(std::abs(t.determinant())), c});
+        drawn += 'c';
+    }
     void draw_text(std::string_view, const TextStyle&, const Transform&, const Color&) override {}
 };
 
@@ -283,6 +298,52 @@ TEST(Input, TheClickGoesToTheButtonDrawnOnTop) {
     }
 }
 
+// One button lights up, the one a click would reach, over its look and in its own shape: a
+// disc over a round button, lighter under the pointer and darker while held. The square
+// button under it (as a slot under its build menu) lights only where the disc is not.
+TEST(Input, ARoundButtonLightsUpAsADiscOverItsLook) {
+    SceneTree tree;
+    auto* debajo = tree.root().add(std::make_unique<Button>("debajo"));
+    debajo->size = {200, 200};
+    debajo->set_position({200, 100});
+    auto* b = tree.root().add(std::make_unique<Button>("redondo"));
+    b->radius = 40.0;
+    b->set_position({200, 100});
+    b->set_scale({1.5, 1.5});
+    auto* cara = b->add(std::make_unique<ColorRect>("cara"));  // its look
+    cara->color = {0.5, 0.5, 0.5, 1.0};
+    const struct {
+        const char* caso;
+        Vec2 pointer;
+        bool held;
+        std::string drawn;  // in order: r rectangle, c disc
+        double alpha;
+    } casos[] = {
+        {"pointer over it", {230, 110}, false, "rc", 0.18},
+        {"held", {200, 100}, true, "rc", 0.25},
+        {"pointer in the corner of its box, outside the circle", {255, 155}, false, "rr", 0.18},
+        {"pointer off both", {500, 500}, false, "r", 0.0},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        tree.mouse_motion(c.pointer);
+        if (c.held) tree.mouse_button({MouseButton::Left, true, c.pointer});
+        Apuntador r;
+        tree.draw(r);
+        if (c.held) tree.mouse_button({MouseButton::Left, false, {-500, -500}});
+        EXPECT_EQ(r.drawn, c.drawn);
+        if (c.drawn == "rc") {
+            EXPECT_NEAR(r.discs[0].centre.x, 200, 1e-9);
+            EXPECT_NEAR(r.discs[0].centre.y, 100, 1e-9);
+            EXPECT_NEAR(r.discs[0].radius, 60, 1e-9);
+            EXPECT_NEAR(r.discs[0].color.a, c.alpha, 1e-9);
+        } else if (c.drawn == "rr") {
+            EXPECT_NEAR(r.rects.front().a, c.alpha, 1e-9) << "the square one lit, under the round one";
+        }
+    }
+    EXPECT_EQ(b->presses() + debajo->presses(), 0) << "released outside: no press";
+}
+
 TEST(Input, AFullyFadedButtonStillTakesClicks) {
     SceneTree tree;
     auto* abajo = tree.root().add(std::make_unique<Button>("abajo"));
@@ -308,6 +369,7 @@ TEST(Templates, ErrorsNameTheFileAndTheField) {
         {"{\"root\": {\"name\": \"x\", \"logic\": \"nadie\"}}", "names no kind the game knows"},
         {"{\"root\": {\"name\": \"x\", \"type\": \"sprite\", \"picture\": \"no_existe.svg\"}}", "no_existe.svg: missing"},
         {"{\"root\": {\"name\": \"x\", \"position\": [1]}}", "field 'position' must be [x, y]"},
+        {"{\"root\": {\"name\": \"x\", \"type\": \"label\", \"font\": \"gotica\"}}", "field 'font' must be \"body\" or \"display\""},
         {"{\"root\": {\"name\": \"x\", \"logic\": \"splash\", \"children\": [{\"name\": \"b\", \"type\": \"button\", \"on_press\": \"vuela\"}]}}",
          "kind 'splash' has no method 'vuela'"},
     };
