@@ -3,7 +3,15 @@ PICTURES = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 
 import math, random
 random.seed(7)
 W,H=1920,1080
-o=[]
+# The title screen in layers, so that its parts can move: the sky, four clouds that drift
+# in front of it, the landscape, the beacon's flame and glow, the flag's frames and the
+# vignette over all. Each layer is one picture in assets/pictures/titulo/, drawn in the
+# frame of the whole 1920x1080 screen (its viewBox is its place on the screen).
+capas=[]
+def capa(nombre, vista=(0,0,W,H)):
+    global o
+    o=[]
+    capas.append((nombre,vista,o))
 def A(s): o.append(s)
 def smooth(pts, closed_bottom=None, tension=1.0):
     """Catmull-Rom through pts -> cubic path string (open)."""
@@ -21,8 +29,7 @@ def hill(pts, fill, stroke=None, sw=0, extra=''):
     st=f' stroke="{stroke}" stroke-width="{sw}" stroke-linejoin="round"' if stroke else ''
     A(f'  <path d="{d}" fill="{fill}"{st}{extra}/>')
 
-A(f'<svg xmlns="http://www.w3.org/2000/svg" width="{W}" height="{H}" viewBox="0 0 {W} {H}">')
-A('''  <defs>
+DEFS=('''  <defs>
     <linearGradient id="cielo" gradientUnits="userSpaceOnUse" x1="0" y1="0" x2="0" y2="720">
       <stop offset="0%" stop-color="#1e1f4a"/>
       <stop offset="30%" stop-color="#3f2f66"/>
@@ -74,6 +81,7 @@ A('''  <defs>
       <stop offset="100%" stop-color="#ffb040" stop-opacity="0"/>
     </radialGradient>
   </defs>''')
+capa('cielo')
 # sky
 A(f'  <rect x="0" y="0" width="{W}" height="{H}" fill="url(#cielo)"/>')
 # stars in top corners (kept off the title area)
@@ -111,10 +119,12 @@ def cloud(x,y,s,col,op, hl=None):
     if hl:
         A(f'    <path d="M{x-0.55*s:.0f} {y-0.5*s:.0f} A{0.42*s:.0f} {0.42*s:.0f} 0 0 1 {x-0.05*s:.0f} {y-0.72*s:.0f}" fill="none" stroke="{hl}" stroke-width="{max(3,s*0.06):.0f}" stroke-linecap="round"/>')
     A('  </g>')
-cloud(1720,300,70,'#b76a8e',0.85,'#f4a6a6')
-cloud(1600,380,46,'#c97a8e',0.8,'#ffc0a8')
-cloud(300,400,60,'#a35e88',0.8,'#e99aa8')
-cloud(120,260,40,'#8e5088',0.75,'#d88aa8')
+NUBES=[(1720,300,70,'#b76a8e',0.85,'#f4a6a6'),(1600,380,46,'#c97a8e',0.8,'#ffc0a8'),
+       (300,400,60,'#a35e88',0.8,'#e99aa8'),(120,260,40,'#8e5088',0.75,'#d88aa8')]
+for i,(x,y,s,col,op,hl) in enumerate(NUBES):
+    capa(f'nube{i+1}',(round(x-1.7*s),round(y-0.85*s),round(3.4*s),round(1.6*s)))
+    cloud(x,y,s,col,op,hl)
+capa('paisaje')
 # long low cloud bands in the glow, below the title area
 def stratus(x,y,w,h,c,op):
     n=max(3,int(w/(h*2.2)))
@@ -273,22 +283,63 @@ while mx+mw<=tr+14+1:
     lit = mx>tx
     A(f'  <rect x="{mx}" y="{ptop-30}" width="{mw}" height="32" rx="3" fill="{"#cdb0a0" if lit else "#8a8098"}" stroke="#332c44" stroke-width="4" stroke-linejoin="round"/>')
     mx+=mw+gap
-# beacon fire inside the battlement
-A(f'  <path d="M{tx-16} {ptop-26} C{tx-20} {ptop-52} {tx-4} {ptop-60} {tx} {ptop-84} C{tx+8} {ptop-62} {tx+22} {ptop-50} {tx+16} {ptop-26} Z" fill="#ff8a2a" stroke="#a8401a" stroke-width="3" stroke-linejoin="round"/>')
-A(f'  <path d="M{tx-7} {ptop-26} C{tx-9} {ptop-42} {tx} {ptop-48} {tx+2} {ptop-60} C{tx+6} {ptop-46} {tx+12} {ptop-40} {tx+8} {ptop-26} Z" fill="#ffe07a"/>')
-A(f'  <circle cx="{tx}" cy="{ptop-44}" r="70" fill="url(#ventana)"/>')
-# flag pole and waving banner
+# flag pole (its cloth waves in frames of its own, below)
 px=tx-40; ptopole=88
 A(f'  <path d="M{px} {ptop-28} L{px} {ptopole}" stroke="#4a2c1a" stroke-width="7" stroke-linecap="round"/>')
 A(f'  <circle cx="{px}" cy="{ptopole-6}" r="8" fill="#f2c04e" stroke="#6e3c12" stroke-width="3"/>')
-fl=f'M{px+3} {ptopole+6} C{px+60} {ptopole-10} {px+100} {ptopole+26} {px+170} {ptopole+8} L{px+140} {ptopole+44} L{px+176} {ptopole+78} C{px+110} {ptopole+96} {px+66} {ptopole+62} {px+3} {ptopole+78} Z'
-A(f'  <path d="{fl}" fill="#c83a2e" stroke="#5e1410" stroke-width="4" stroke-linejoin="round"/>')
-A(f'  <path d="M{px+3} {ptopole+58} C{px+60} {ptopole+44} {px+104} {ptopole+76} {px+166} {ptopole+70} L{px+176} {ptopole+78} C{px+110} {ptopole+96} {px+66} {ptopole+62} {px+3} {ptopole+78} Z" fill="#8e2520"/>')
-A(f'  <path d="M{px+3} {ptopole+20} C{px+60} {ptopole+4} {px+100} {ptopole+40} {px+150} {ptopole+26}" fill="none" stroke="#eaa93a" stroke-width="4" stroke-linecap="round"/>')
-# small gold tower emblem on the flag
-ex=px+70; ey=ptopole+44
-A(f'  <path d="M{ex-10} {ey+16} L{ex-8} {ey-6} L{ex-12} {ey-6} L{ex-12} {ey-14} L{ex-6} {ey-14} L{ex-6} {ey-10} L{ex-2} {ey-10} L{ex-2} {ey-14} L{ex+2} {ey-14} L{ex+2} {ey-10} L{ex+6} {ey-10} L{ex+6} {ey-14} L{ex+12} {ey-14} L{ex+12} {ey-6} L{ex+8} {ey-6} L{ex+10} {ey+16} Z" fill="#f6c244" stroke="#6e3c12" stroke-width="2" stroke-linejoin="round"/>')
 A('  </g>')
+paisaje=o
+# beacon fire inside the battlement: frames of a flickering flame, and its glow. The flame's
+# picture is cut so that its base is the middle of its bottom edge.
+LLAMAS=[(0,0,0),(-6,6,-3),(4,-7,2),(7,3,4),(-3,-3,-2)]  # tip sideways, tip higher, sway
+for k,(dx,dh,sw) in enumerate(LLAMAS):
+    capa(f'llama{k}',(tx-40,ptop-110,80,90))
+    t=ptop-84-dh
+    A(f'  <path d="M{tx-16} {ptop-26} C{tx-20+sw} {ptop-52} {tx-4+dx*0.5+sw:.1f} {ptop-60-dh*0.5:.1f} {tx+dx} {t} C{tx+8+dx*0.5+sw:.1f} {ptop-62-dh*0.5:.1f} {tx+22+sw} {ptop-50} {tx+16} {ptop-26} Z" fill="#ff8a2a" stroke="#a8401a" stroke-width="3" stroke-linejoin="round"/>')
+    A(f'  <path d="M{tx-7} {ptop-26} C{tx-9+sw*0.6:.1f} {ptop-42} {tx+dx*0.3+sw*0.6:.1f} {ptop-48-dh*0.3:.1f} {tx+2+dx*0.6:.1f} {ptop-60-dh*0.6:.1f} C{tx+6+sw*0.6:.1f} {ptop-46} {tx+12} {ptop-40} {tx+8} {ptop-26} Z" fill="#ffe07a"/>')
+    if k%2==1:  # a spark leaving the tip
+        A(f'  <circle cx="{tx+dx*1.6+4:.1f}" cy="{t-10}" r="2.5" fill="#ffd54a"/>')
+capa('brillo',(tx-70,ptop-114,140,140))
+A(f'  <circle cx="{tx}" cy="{ptop-44}" r="70" fill="url(#ventana)"/>')
+# the flag's cloth in ten frames of one wave running from the pole to the swallowtail: top
+# and bottom edges ride the wave, ripples are shaded by their slope, the emblem follows.
+BANDERAS=10
+def ola(u,fase):
+    return 9*u**1.2*math.sin(2*math.pi*1.3*u-fase)
+def pendiente(u,fase):
+    return (ola(u+0.01,fase)-ola(u-0.01,fase))/0.02
+def borde(u0,u1,dy,fase,n):
+    return [(px+3+167*(u0+(u1-u0)*i/n), ptopole+dy+ola(u0+(u1-u0)*i/n,fase)) for i in range(n+1)]
+def trazo(pts):
+    return "M"+" L".join("%.1f %.1f"%p for p in pts)
+for k in range(BANDERAS):
+    fase=2*math.pi*k/BANDERAS
+    capa(f'bandera{k}',(px-4,ptopole-20,196,124))
+    cola=(px+143, ptopole+44+ola(0.84,fase))  # the notch of the swallowtail
+    arriba=borde(0,1.0,6,fase,24); abajo=borde(0,1.04,78,fase,24)
+    tela=trazo(arriba)+" L%.1f %.1f L"%cola+trazo(abajo[::-1])[1:]+" Z"
+    A(f'  <path d="{tela}" fill="#c83a2e"/>')
+    # the darker lower band
+    banda=trazo(borde(0,0.92,58,fase,23))+" L"+trazo(abajo[::-1])[1:]+" Z"  # meets the tail at 0.92
+    A(f'  <path d="{banda}" fill="#8e2520"/>')
+    # ripples: each strip lighter or darker as the cloth faces the light or turns away
+    for i in range(20):
+        u0=i*0.04; u1=u0+0.04
+        m=pendiente((u0+u1)/2,fase)
+        if abs(m)<3: continue
+        col='#ffffff' if m<0 else '#2e0807'
+        op=min(0.2,abs(m)/80)
+        tira=trazo(borde(u0,u1,6,fase,2))+" L"+trazo(borde(u0,u1,78,fase,2)[::-1])[1:]+" Z"
+        A(f'  <path d="{tira}" fill="{col}" opacity="{op:.2f}"/>')
+    A(f'  <path d="{trazo(borde(0,0.88,20,fase,20))}" fill="none" stroke="#eaa93a" stroke-width="4" stroke-linecap="round"/>')
+    A(f'  <path d="{tela}" fill="none" stroke="#5e1410" stroke-width="4" stroke-linejoin="round"/>')
+    # small gold tower emblem on the flag
+    ex=px+70; ey=ptopole+44+ola(0.4,fase)
+    giro=math.degrees(math.atan(pendiente(0.4,fase)/167))
+    A(f'  <g transform="rotate({giro:.1f} {ex} {ey:.1f})">')
+    A(f'  <path d="M{ex-10} {ey+16:.1f} L{ex-8} {ey-6:.1f} L{ex-12} {ey-6:.1f} L{ex-12} {ey-14:.1f} L{ex-6} {ey-14:.1f} L{ex-6} {ey-10:.1f} L{ex-2} {ey-10:.1f} L{ex-2} {ey-14:.1f} L{ex+2} {ey-14:.1f} L{ex+2} {ey-10:.1f} L{ex+6} {ey-10:.1f} L{ex+6} {ey-14:.1f} L{ex+12} {ey-14:.1f} L{ex+12} {ey-6:.1f} L{ex+8} {ey-6:.1f} L{ex+10} {ey+16:.1f} Z" fill="#f6c244" stroke="#6e3c12" stroke-width="2" stroke-linejoin="round"/>')
+    A('  </g>')
+o=paisaje
 # bushes at the tower foot
 def bush(x,y,s,col,dark,hl):
     A(f'  <path d="M{x-s} {y} C{x-s*1.1} {y-s*0.7} {x-s*0.5} {y-s*1.1} {x-s*0.1} {y-s*0.8} C{x+s*0.2} {y-s*1.3} {x+s*1.0} {y-s*1.0} {x+s*0.9} {y-s*0.4} C{x+s*1.3} {y-s*0.3} {x+s*1.2} {y} {x+s} {y} Z" fill="{col}" stroke="{dark}" stroke-width="3" stroke-linejoin="round"/>')
@@ -340,6 +391,10 @@ for (x,y,c) in [(90,990,'#ffd54a'),(300,1010,'#ff8aa0'),(1620,1050,'#ffd54a'),(1
 for (x,y,s) in [(1560,250,14),(1610,220,10),(1660,270,12),(300,320,10)]:
     A(f'  <path d="M{x-s} {y} Q{x-s/2} {y-s*0.6} {x} {y} Q{x+s/2} {y-s*0.6} {x+s} {y}" fill="none" stroke="#2a1f3e" stroke-width="3" stroke-linecap="round"/>')
 # vignette
+capa('vineta')
 A(f'  <rect x="0" y="0" width="{W}" height="{H}" fill="url(#vineta)"/>')
-A('</svg>')
-open(PICTURES + '/fondo_titulo.svg','w').write('\n'.join(o)+'\n')
+os.makedirs(PICTURES + '/titulo', exist_ok=True)
+for nombre,(x,y,w,h),cuerpo in capas:
+    cabeza=[f'<svg xmlns="http://www.w3.org/2000/svg" width="{w}" height="{h}" viewBox="{x} {y} {w} {h}">',
+            '<!-- Generated by tools/pantallas/fondo.py: change the generator, not this file -->',DEFS]
+    open(PICTURES + f'/titulo/{nombre}.svg','w').write('\n'.join(cabeza+cuerpo+['</svg>'])+'\n')
