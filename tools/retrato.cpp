@@ -1,7 +1,8 @@
 // Contact sheet of unit templates for artists: each kind on its own row, posed at two moments
-// of every animation it has, drawn on the battlefield exactly as the game draws it.
+// of every animation it has, drawn on the battlefield exactly as the game draws it. With
+// --muerte, each row is the death alone at eight moments from its start to its end.
 //
-//   build/atalaya_retrato OUT.png KIND [KIND...]      (at most four kinds a sheet)
+//   build/atalaya_retrato OUT.png [--muerte] KIND [KIND...]      (at most four kinds a sheet)
 
 #include <iostream>
 #include <string>
@@ -14,8 +15,10 @@
 #include "platform/sdl_audio.hpp"
 
 int main(int argc, char** argv) {
-    if (argc < 3 || argc > 6) {
-        std::cerr << "usage: atalaya_retrato OUT.png KIND [KIND...] (one to four kinds)\n";
+    const bool muerte = argc > 2 && std::string(argv[2]) == "--muerte";
+    const int primero = muerte ? 3 : 2;
+    if (argc < primero + 1 || argc > primero + 4) {
+        std::cerr << "usage: atalaya_retrato OUT.png [--muerte] KIND [KIND...] (one to four kinds)\n";
         return 2;
     }
     try {
@@ -29,9 +32,9 @@ int main(int argc, char** argv) {
         esc.find("macadores")->hide();
 
         constexpr double kCelda = 210, kFila = 265;
-        for (int k = 2; k < argc; ++k) {
+        for (int k = primero; k < argc; ++k) {
             const std::string kind = argv[k];
-            const double y = 200 + kFila * (k - 2);
+            const double y = 200 + kFila * (k - primero);
             int col = 0;
             auto pose = [&](const std::string& anim, double t) {
                 auto unit = juego.library.instantiate(kind);
@@ -52,6 +55,11 @@ int main(int argc, char** argv) {
             pose("", 0);
             auto probe = juego.library.instantiate(kind);
             auto* player = probe->find_as<engine::AnimationPlayer>("animaciones");
+            if (muerte) {
+                const double len = player ? player->length_of("morir") : 0.0;
+                for (int i = 1; i <= 8 && len > 0; ++i) pose("morir", len * i / 8);
+                continue;
+            }
             std::vector<std::pair<std::string, double>> anims;
             for (const char* a : {"andar", "volar", "parar", "pegar", "tirar", "curar", "morir"}) {
                 if (player && player->has(a)) anims.emplace_back(a, 0);
