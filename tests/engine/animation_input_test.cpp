@@ -370,6 +370,9 @@ TEST(Templates, ErrorsNameTheFileAndTheField) {
         {"{\"root\": {\"name\": \"x\", \"type\": \"sprite\", \"picture\": \"no_existe.svg\"}}", "no_existe.svg: missing"},
         {"{\"root\": {\"name\": \"x\", \"position\": [1]}}", "field 'position' must be [x, y]"},
         {"{\"root\": {\"name\": \"x\", \"type\": \"label\", \"font\": \"gotica\"}}", "field 'font' must be \"body\" or \"display\""},
+        {"{\"root\": {\"name\": \"x\", \"children\": [{\"name\": \"a\", \"type\": \"animations\", \"animations\": "
+         "{\"morir\": {\"tracks\": [{\"node\": \"polvo\", \"property\": \"opacity\", \"keys\": [[0, 1]]}]}}}]}}",
+         "animation 'morir' has a track on 'polvo', which is missing"},
         {"{\"root\": {\"name\": \"x\", \"logic\": \"splash\", \"children\": [{\"name\": \"b\", \"type\": \"button\", \"on_press\": \"vuela\"}]}}",
          "kind 'splash' has no method 'vuela'"},
     };
