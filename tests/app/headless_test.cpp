@@ -148,6 +148,14 @@ TEST(Headless, ScreenshotsAreFullHdPngs) {
     EXPECT_EQ(be32(20), 1080);
 }
 
+// The title screen is alive: its flag, flame and clouds loop on their own players.
+TEST(Headless, TheTitleScreenMoves) {
+    const fs::path a = carpeta() / "titulo1.png", b = carpeta() / "titulo2.png";
+    const Salida s = corre("--headless --frames 31 --scene splash --screenshot 1:" + a.string() + " --screenshot 31:" + b.string());
+    ASSERT_EQ(s.code, 0) << s.err;
+    EXPECT_NE(lee(a), lee(b));
+}
+
 TEST(Script, ParsesEveryEventAndSortsThemByFrame) {
     const auto ev = app::parse_guion("# comment\n\n20 press pausa  # inline\n3 click 10 20.5\nauto-next\n4 rclick 1 2\n", "s");
     ASSERT_EQ(ev.size(), 4u);
