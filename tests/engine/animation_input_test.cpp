@@ -372,7 +372,7 @@ TEST(Templates, ErrorsNameTheFileAndTheField) {
         {"{\"root\": {\"name\": \"x\", \"type\": \"label\", \"font\": \"gotica\"}}", "field 'font' must be \"body\" or \"display\""},
         {"{\"root\": {\"name\": \"x\", \"children\": [{\"name\": \"a\", \"type\": \"animations\", \"animations\": "
          "{\"morir\": {\"tracks\": [{\"node\": \"polvo\", \"property\": \"opacity\", \"keys\": [[0, 1]]}]}}}]}}",
-         "animation 'morir' has a track on 'polvo', which is missing"},
+         "animation 'morir' has a track for node 'polvo', which is missing"},
         {"{\"root\": {\"name\": \"x\", \"logic\": \"splash\", \"children\": [{\"name\": \"b\", \"type\": \"button\", \"on_press\": \"vuela\"}]}}",
          "kind 'splash' has no method 'vuela'"},
     };
