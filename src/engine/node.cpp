@@ -7,51 +7,27 @@
 
 namespace engine {
 
-namespace {
+constinit SlotTableHolder slot_table_holder;
 
-// The process-wide slot table behind NodeId. Slots are reused; generations never are.
-struct SlotTable {
-    struct Slot {
-        Node* node = nullptr;
-        std::uint32_t generation = 0;
-    };
-    std::vector<Slot> slots{Slot{}};  // slot 0 is never handed out
-    std::vector<std::uint32_t> free_slots;
-    std::uint64_t next_serial = 1;
-
-    NodeId acquire(Node* n) {
-        std::uint32_t s;
-        if (!free_slots.empty()) {
-            s = free_slots.back();
-            free_slots.pop_back();
-        } else {
-            s = static_cast<std::uint32_t>(slots.size());
-            slots.push_back({});
-        }
-        Slot& slot = slots[s];
-        slot.node = n;
-        ++slot.generation;
-        return {s, slot.generation};
+NodeId SlotTable::acquire(Node* n) {
+    if (slots_.empty()) slots_.push_back({});  // slot 0 is never handed out
+    std::uint32_t s;
+    if (!free_slots_.empty()) {
+        s = free_slots_.back();
+        free_slots_.pop_back();
+    } else {
+        s = static_cast<std::uint32_t>(slots_.size());
+        slots_.push_back({});
     }
-    void release(NodeId id) {
-        slots[id.slot].node = nullptr;
-        free_slots.push_back(id.slot);
-    }
-};
-
-SlotTable& slot_table() {
-    static SlotTable t;
-    return t;
+    Slot& slot = slots_[s];
+    slot.node = n;
+    ++slot.generation;
+    return {s, slot.generation};
 }
 
-}  // namespace
-
-Node* resolve_node(NodeId id) {
-    if (id.empty()) return nullptr;
-    auto& t = slot_table();
-    if (id.slot >= t.slots.size()) return nullptr;
-    const auto& s = t.slots[id.slot];
-    return s.generation == id.generation ? s.node : nullptr;
+void SlotTable::release(NodeId id) {
+    slots_[id.slot].node = nullptr;
+    free_slots_.push_back(id.slot);
 }
 
 void Hasher::bytes(const void* p, std::size_t n) {
@@ -73,12 +49,19 @@ void Hasher::add(std::string_view s) {
 
 Node::Node(std::string name) : name_(std::move(name)) {
     id_ = slot_table().acquire(this);
-    serial_ = slot_table().next_serial++;
+    serial_ = slot_table().next_serial();
 }
 
 Node::~Node() {
-    children_.clear();  // children go first, while their parent is still whole
+    release_slots();    // the whole subtree stops resolving before any of it goes
+    children_.clear();  // children go first
+}
+
+void Node::release_slots() {
+    if (!holds_slot_) return;  // then its subtree has given up its slots too
+    for (auto& c : children_) c->release_slots();
     slot_table().release(id_);
+    holds_slot_ = false;
 }
 
 Node* Node::add_child(std::unique_ptr<Node> child) {

@@ -21,6 +21,7 @@ namespace engine {
 
 class SceneTree;
 class Node;
+class Body;
 class Renderer;
 
 // Identity of a node: a slot in a process-wide table plus the slot's generation, so that a
@@ -32,8 +33,41 @@ struct NodeId {
     constexpr bool empty() const { return generation == 0; }
 };
 
+// The process-wide slot table behind NodeId. Slots are reused; generations never are. A node
+// gives up its slot before any part of it is destroyed (see Node::release_slots), so a slot
+// never answers a node that is half gone.
+class SlotTable {
+public:
+    NodeId acquire(Node* n);
+    void release(NodeId id);
+    Node* resolve(NodeId id) const {
+        if (id.slot >= slots_.size()) return nullptr;  // slot 0 holds generation 0, never handed out
+        const Slot& s = slots_[id.slot];
+        return s.generation == id.generation ? s.node : nullptr;
+    }
+    std::uint64_t next_serial() { return next_serial_++; }
+
+private:
+    struct Slot {
+        Node* node = nullptr;
+        std::uint32_t generation = 0;
+    };
+    std::vector<Slot> slots_;  // starts empty, so that the table needs no start-up code
+    std::vector<std::uint32_t> free_slots_;
+    std::uint64_t next_serial_ = 1;
+};
+// Built at compile time and never destroyed, so that nodes may be made and freed at any time
+// of the program's start and end.
+union SlotTableHolder {
+    SlotTable table;
+    constexpr SlotTableHolder() : table() {}
+    ~SlotTableHolder() {}
+};
+extern constinit SlotTableHolder slot_table_holder;
+inline SlotTable& slot_table() { return slot_table_holder.table; }
+
 // Resolves an id to its live node, or nullptr once the node has been freed.
-Node* resolve_node(NodeId id);
+inline Node* resolve_node(NodeId id) { return id.empty() ? nullptr : slot_table().resolve(id); }
 
 // A weak reference: never keeps its node alive, and get() answers nullptr after the free.
 template <class T>
@@ -175,6 +209,18 @@ public:
     virtual void draw(Renderer& /*r*/, const Transform& /*global*/, const Color& /*tint*/) const {}
     virtual void set_property(Property p, const PropertyValue& v);
 
+    // --- cheap kind tests, for the hot paths instead of a dynamic_cast ---
+    virtual Body* as_body() { return nullptr; }
+    virtual const Body* as_body() const { return nullptr; }
+    // A class may answer a tag of its own here (the address of something it owns), so that
+    // its nodes can be told apart without a dynamic_cast. The engine never reads it. While a
+    // node is being destroyed it already answers as its base classes do.
+    virtual const void* class_tag() const { return nullptr; }
+
+    // Gives up the slots of this subtree, children first (the order in which destroying it
+    // would), so that nothing in it resolves any more; for a subtree about to be destroyed.
+    void release_slots();
+
 private:
     friend class SceneTree;
     void enter_tree(SceneTree* t);
@@ -204,16 +250,19 @@ private:
     bool in_frame_list_ = false;
     bool in_kind_list_ = false;
     bool queued_free_ = false;
+    bool holds_slot_ = true;
     PauseMode pause_mode_ = PauseMode::Inherit;
 };
 
 template <class T>
 NodeRef<T>::NodeRef(const T* n) : id_(n ? n->id() : NodeId{}) {}
 
+// The id was taken from a T, and a slot's generation names that one object only; the slot is
+// given up before the object starts to be destroyed. So whatever the id still resolves to is
+// that same whole T, and no dynamic_cast is needed.
 template <class T>
 T* NodeRef<T>::get() const {
-    if (id_.empty()) return nullptr;
-    return dynamic_cast<T*>(resolve_node(id_));
+    return static_cast<T*>(resolve_node(id_));
 }
 
 }  // namespace engine

@@ -121,7 +121,7 @@ std::vector<Body*> Area::overlapping_bodies() const {
     std::vector<Body*> out;
     out.reserve(inside_.size());
     for (const auto& i : inside_) {
-        if (auto* b = dynamic_cast<Body*>(resolve_node(i.body))) out.push_back(b);
+        if (Node* b = resolve_node(i.body)) out.push_back(static_cast<Body*>(b));  // ids of bodies only
     }
     return out;
 }

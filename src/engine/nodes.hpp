@@ -142,6 +142,8 @@ public:
     unsigned layer = 1;
     bool static_mode() const { return static_mode_; }
     void set_static_mode(bool s) { static_mode_ = s; }
+    Body* as_body() final { return this; }
+    const Body* as_body() const final { return this; }
 
 private:
     friend class Shape;

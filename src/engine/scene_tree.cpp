@@ -221,6 +221,8 @@ void SceneTree::drop_freed() {
         std::erase_if(bodies_, [&](Body* b) { return gone(b); });
         lists_dirty_ = false;
     }
+    // Nothing freed resolves any more before the first of it is destroyed.
+    for (auto& n : scratch_->graveyard) n->release_slots();
     scratch_->graveyard.clear();
 }
 
@@ -311,7 +313,7 @@ void SceneTree::update_overlaps() {
         }
         for (const auto& in : a->inside_) {
             if (in.pairs == 0) {
-                if (auto* b = dynamic_cast<Body*>(resolve_node(in.body))) s.reports.push_back({a, b, false});
+                if (Node* b = resolve_node(in.body)) s.reports.push_back({a, static_cast<Body*>(b), false});
             }
         }
         std::erase_if(a->inside_, [](const Area::Inside& i) { return i.pairs == 0; });

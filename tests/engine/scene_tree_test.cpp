@@ -31,7 +31,49 @@ private:
     std::vector<std::string>* log_;
 };
 
+// While it is destroyed, counts the other nodes of a list that still resolve.
+class Testigo : public Node {
+public:
+    Testigo(std::string name, const std::vector<NodeId>* watch, int* resolved)
+        : Node(std::move(name)), watch_(watch), resolved_(resolved) {}
+    ~Testigo() override {
+        for (NodeId id : *watch_) {
+            if (id != this->id() && resolve_node(id)) ++*resolved_;
+        }
+    }
+
+private:
+    const std::vector<NodeId>* watch_;
+    int* resolved_;
+};
+
 }  // namespace
+
+TEST(SceneTree, NothingOfAFreedSubtreeResolvesWhileItIsDestroyed) {
+    // Weak references resolve without a type check, so a node whose destruction has begun
+    // must never be found through one, not even from the rest of its subtree.
+    std::vector<NodeId> freed, everything;
+    int resolved = 0;
+    {
+        SceneTree tree;
+        auto make = [&](Node& parent, const char* name, std::vector<NodeId>& list) {
+            Node* n = parent.add(std::make_unique<Testigo>(name, &list, &resolved));
+            list.push_back(n->id());
+            return n;
+        };
+        Node* a = make(tree.root(), "a", freed);
+        Node* b = make(*a, "b", freed);
+        make(*b, "c", freed);
+        make(*a, "d", freed);
+        Node* e = make(tree.root(), "e", everything);
+        make(*e, "f", everything);
+        a->queue_free();
+        tree.run_frame(1);
+        EXPECT_EQ(resolved, 0) << "freed at the end of a frame";
+        EXPECT_NE(tree.find("e/f"), nullptr);
+    }
+    EXPECT_EQ(resolved, 0) << "destroyed with the tree";
+}
 
 TEST(SceneTree, FreeWaitsForTheEndOfTheFrameAndTakesTheSubtree) {
     SceneTree tree;

@@ -131,7 +131,7 @@ void escenario::hash_state(engine::Hasher& h) const {
 // --- relays ---
 
 bool escenario::siguevivo(const Node* quen) const {
-    const auto* b = dynamic_cast<const engine::Body*>(quen);
+    const engine::Body* b = quen ? quen->as_body() : nullptr;
     return b && b->in_tree() && b->kind == engine::Body::Kind::Moving;
 }
 

@@ -38,8 +38,12 @@ const unidad::Methods& unidad::methods() {
 unidad::unidad(std::string_view clase, int quitavida_, int armadura_, Golpe golpe)
     : quitavida(quitavida_), armadura(armadura_), clase_(clase), golpe_(golpe) {}
 
-unidad* unidad_de(Node* n) { return dynamic_cast<unidad*>(n); }
-const unidad* unidad_de(const Node* n) { return dynamic_cast<const unidad*>(n); }
+const char unidad::etiqueta = 0;
+
+unidad* unidad_de(Node* n) { return n && n->class_tag() == &unidad::etiqueta ? static_cast<unidad*>(n) : nullptr; }
+const unidad* unidad_de(const Node* n) {
+    return n && n->class_tag() == &unidad::etiqueta ? static_cast<const unidad*>(n) : nullptr;
+}
 
 namespace {
 

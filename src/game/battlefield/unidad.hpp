@@ -57,6 +57,10 @@ public:
     void alpegar();
     void _barra(double escala);
 
+    // How unidad_de knows a unit without a dynamic_cast.
+    const void* class_tag() const final { return &etiqueta; }
+    static const char etiqueta;
+
 protected:
     struct Golpe {
         const char* sonido = nullptr;  // the blow sound
