@@ -20,8 +20,21 @@ struct WorldShape {
     int owner;  // index into the pass's body list (bodies) or area list (areas)
 };
 
+// A node's global transform as Node::global_transform() computes it, leaving out the factors
+// of the ancestors that stand at the origin unturned and unscaled (the battlefield's layers
+// above its units, say). Those factors only ever turn a -0 into a +0 in the product, and no
+// overlap test can tell a -0 from a +0.
+Transform placement(const Node& n) {
+    Transform t = n.local_transform();
+    for (const Node* p = n.parent(); p; p = p->parent()) {
+        if (p->position() == Vec2{} && p->rotation() == 0.0 && p->scale() == Vec2{1.0, 1.0}) continue;
+        t = p->local_transform() * t;
+    }
+    return t;
+}
+
 WorldShape place(const Shape& s, int owner) {
-    const Transform t = s.global_transform();
+    const Transform t = placement(s);
     WorldShape w{};
     w.kind = s.kind;
     w.center = t.origin();
@@ -80,23 +93,90 @@ bool overlap(const WorldShape& a, const WorldShape& b) {
 }
 
 constexpr double kCell = 128.0;
+constexpr double kFar = 1 << 30;  // cells beyond this many from the origin count as this one
 
-std::int64_t cell_key(int cx, int cy) {
-    return (static_cast<std::int64_t>(cx) << 32) ^ static_cast<std::uint32_t>(cy);
+// The cells of the grid of kCell that a shape's box covers.
+struct Cells {
+    int x0, y0, x1, y1;
+};
+
+int cell_of(double v) {
+    const double c = v / kCell;
+    if (!(c > -kFar)) return -static_cast<int>(kFar);  // NaN too
+    if (c >= kFar) return static_cast<int>(kFar);
+    const int i = static_cast<int>(c);  // floor, without a call
+    return i > c ? i - 1 : i;
 }
+
+Cells cells_of(const WorldShape& w) { return {cell_of(w.min_x), cell_of(w.min_y), cell_of(w.max_x), cell_of(w.max_y)}; }
+
+// The body shapes of one collision layer, by cell, over the box of cells they cover. Cells
+// are merged two by two along both axes (each merge halves the grid) until the grid holds no
+// more than a few cells per shape, so that it stays small however far apart the shapes are.
+// Any two shapes whose boxes meet share a cell at any coarseness, so the pairs found do not
+// depend on it.
+struct Grid {
+    int x0 = 0, y0 = 0, w = 0, h = 0, shift = 0;
+    std::vector<int> start;  // per cell, where its shapes begin in `items`, and the end
+    std::vector<int> items;  // body shapes, cell after cell, each cell in shape order
+    std::vector<int> fill;
+
+    void build(const std::vector<int>& shapes, const std::vector<Cells>& cells) {
+        w = h = 0;
+        if (shapes.empty()) return;
+        Cells box = cells[static_cast<std::size_t>(shapes.front())];
+        for (int i : shapes) {
+            const Cells& c = cells[static_cast<std::size_t>(i)];
+            box = {std::min(box.x0, c.x0), std::min(box.y0, c.y0), std::max(box.x1, c.x1), std::max(box.y1, c.y1)};
+        }
+        const std::int64_t most = 4 * static_cast<std::int64_t>(shapes.size()) + 64;
+        auto span = [](int lo, int hi, int sh) { return static_cast<std::int64_t>(hi >> sh) - (lo >> sh) + 1; };
+        shift = 0;
+        while (span(box.x0, box.x1, shift) * span(box.y0, box.y1, shift) > most) ++shift;
+        x0 = box.x0 >> shift;
+        y0 = box.y0 >> shift;
+        w = static_cast<int>(span(box.x0, box.x1, shift));
+        h = static_cast<int>(span(box.y0, box.y1, shift));
+        start.assign(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) + 1, 0);
+        for (int i : shapes) each_cell(cells[static_cast<std::size_t>(i)], [&](std::size_t k) { ++start[k + 1]; });
+        for (std::size_t k = 1; k < start.size(); ++k) start[k] += start[k - 1];
+        items.resize(static_cast<std::size_t>(start.back()));
+        fill.assign(start.begin(), start.end() - 1);
+        for (int i : shapes) {
+            each_cell(cells[static_cast<std::size_t>(i)], [&](std::size_t k) { items[static_cast<std::size_t>(fill[k]++)] = i; });
+        }
+    }
+
+    // Calls f(k) for the index k of every cell of the grid that `c` (cells of kCell) meets.
+    template <class F>
+    void each_cell(const Cells& c, F&& f) const {
+        const int cx0 = std::max(c.x0 >> shift, x0), cx1 = std::min(c.x1 >> shift, x0 + w - 1);
+        const int cy0 = std::max(c.y0 >> shift, y0), cy1 = std::min(c.y1 >> shift, y0 + h - 1);
+        for (int cy = cy0; cy <= cy1; ++cy) {
+            const std::size_t row = static_cast<std::size_t>(cy - y0) * static_cast<std::size_t>(w);
+            for (int cx = cx0; cx <= cx1; ++cx) f(row + static_cast<std::size_t>(cx - x0));
+        }
+    }
+};
+
+// Layers with a grid: an area finds nothing on the others.
+constexpr int kLayers = 8;
+constexpr unsigned kGridLayers = (1u << kLayers) - 1;
 
 }  // namespace
 
 // Buffers reused by every overlap pass, so that a step allocates nothing once warm.
 struct SceneTree::Scratch {
-    std::vector<Body*> bodies;
-    std::vector<WorldShape> body_shapes;
-    static constexpr int kLayers = 8;
-    std::vector<std::pair<std::int64_t, int>> grid[kLayers];  // per layer: (cell, body shape), sorted
-    std::vector<int> seen;                            // per body shape: last query stamp
-    std::vector<int> counts;                          // per body: pairs with the current area
+    std::vector<Body*> bodies;              // the bodies on a watched layer, in list order
+    std::vector<WorldShape> body_shapes;    // their shapes
+    std::vector<Cells> body_cells;          // and the cells of each
+    std::vector<int> layer_shapes[kLayers];  // per layer: its body shapes
+    Grid grid[kLayers];
+    std::vector<int> seen;                  // per body shape: last query stamp
+    std::vector<int> counts;                // per body: pairs with the current area
     std::vector<int> touched;
     std::vector<WorldShape> area_shapes;
+    std::vector<std::uint32_t> inside_at;   // per node slot: 1 + its place in the current area's list
     struct Report {
         Area* area;
         Body* body;
@@ -228,37 +308,38 @@ void SceneTree::drop_freed() {
 
 void SceneTree::update_overlaps() {
     Scratch& s = *scratch_;
-    s.bodies.clear();
-    s.body_shapes.clear();
-    for (auto& g : s.grid) g.clear();
-    for (Body* b : bodies_) {
-        if (!b || b->tree_ != this) continue;
-        const int bi = static_cast<int>(s.bodies.size());
-        s.bodies.push_back(b);
-        for (const Shape* sh : b->shapes()) {
-            if (sh->disabled() || sh->is_queued_for_deletion()) continue;
-            s.body_shapes.push_back(place(*sh, bi));
-        }
-    }
-    // One grid per collision layer, so that an area looks only at the layers it watches;
-    // none for layers that no area watches.
+    // Layers that some area watches; a body on none of them can be found by nobody, and its
+    // shapes are not placed.
     unsigned watched = 0;
     for (const Area* a : areas_) {
         if (a && a->tree_ == this && a->monitoring) watched |= a->mask;
     }
-    for (int i = 0; i < static_cast<int>(s.body_shapes.size()); ++i) {
-        const WorldShape& w = s.body_shapes[static_cast<std::size_t>(i)];
-        const unsigned layer = s.bodies[static_cast<std::size_t>(w.owner)]->layer & watched;
+    watched &= kGridLayers;
+    s.bodies.clear();
+    s.body_shapes.clear();
+    s.body_cells.clear();
+    for (auto& l : s.layer_shapes) l.clear();
+    unsigned held = 0;  // layers that hold a shape
+    for (Body* b : bodies_) {
+        if (!b || b->tree_ != this) continue;
+        const unsigned layer = b->layer & watched;
         if (!layer) continue;
-        const int x0 = static_cast<int>(std::floor(w.min_x / kCell)), x1 = static_cast<int>(std::floor(w.max_x / kCell));
-        const int y0 = static_cast<int>(std::floor(w.min_y / kCell)), y1 = static_cast<int>(std::floor(w.max_y / kCell));
-        for (int l = 0; l < Scratch::kLayers; ++l) {
-            if (!(layer & (1u << l))) continue;
-            for (int cx = x0; cx <= x1; ++cx)
-                for (int cy = y0; cy <= y1; ++cy) s.grid[l].emplace_back(cell_key(cx, cy), i);
+        const int bi = static_cast<int>(s.bodies.size());
+        s.bodies.push_back(b);
+        for (const Shape* sh : b->shapes()) {
+            if (sh->disabled() || sh->is_queued_for_deletion()) continue;
+            const int i = static_cast<int>(s.body_shapes.size());
+            s.body_shapes.push_back(place(*sh, bi));
+            s.body_cells.push_back(cells_of(s.body_shapes.back()));
+            for (int l = 0; l < kLayers; ++l) {
+                if (layer & (1u << l)) s.layer_shapes[l].push_back(i);
+            }
+            held |= layer;
         }
     }
-    for (auto& g : s.grid) std::sort(g.begin(), g.end());
+    for (int l = 0; l < kLayers; ++l) {
+        if (held & (1u << l)) s.grid[l].build(s.layer_shapes[l], s.body_cells);
+    }
     s.seen.assign(s.body_shapes.size(), -1);
     s.counts.assign(s.bodies.size(), 0);
     s.reports.clear();
@@ -266,57 +347,72 @@ void SceneTree::update_overlaps() {
     int stamp = 0;
     for (Area* a : areas_) {
         if (!a || a->tree_ != this) continue;
-        s.area_shapes.clear();
-        if (a->monitoring) {
+        // An area that can find nothing and holds nothing has nothing to report.
+        const unsigned look = a->monitoring ? a->mask & held : 0u;
+        if (!look && a->inside_.empty()) continue;
+        s.touched.clear();
+        if (look) {
+            s.area_shapes.clear();
             for (const Shape* sh : a->shapes()) {
                 if (sh->disabled() || sh->is_queued_for_deletion()) continue;
                 s.area_shapes.push_back(place(*sh, 0));
             }
-        }
-        s.touched.clear();
-        for (const WorldShape& as : s.area_shapes) {
-            ++stamp;
-            const int x0 = static_cast<int>(std::floor(as.min_x / kCell)), x1 = static_cast<int>(std::floor(as.max_x / kCell));
-            const int y0 = static_cast<int>(std::floor(as.min_y / kCell)), y1 = static_cast<int>(std::floor(as.max_y / kCell));
-            for (int l = 0; l < Scratch::kLayers; ++l) {
-              const auto& grid = s.grid[l];
-              if (!(a->mask & (1u << l)) || grid.empty()) continue;
-              for (int cx = x0; cx <= x1; ++cx) {
-                for (int cy = y0; cy <= y1; ++cy) {
-                    const std::int64_t key = cell_key(cx, cy);
-                    auto it = std::lower_bound(grid.begin(), grid.end(), std::make_pair(key, -1));
-                    for (; it != grid.end() && it->first == key; ++it) {
-                        const int si = it->second;
-                        if (s.seen[static_cast<std::size_t>(si)] == stamp) continue;
-                        s.seen[static_cast<std::size_t>(si)] = stamp;
-                        const WorldShape& bs = s.body_shapes[static_cast<std::size_t>(si)];
-                        if (!overlap(as, bs)) continue;
-                        if (s.counts[static_cast<std::size_t>(bs.owner)]++ == 0) s.touched.push_back(bs.owner);
-                    }
+            for (const WorldShape& as : s.area_shapes) {
+                ++stamp;
+                const Cells cells = cells_of(as);
+                for (int l = 0; l < kLayers; ++l) {
+                    if (!(look & (1u << l))) continue;
+                    const Grid& g = s.grid[l];
+                    g.each_cell(cells, [&](std::size_t k) {
+                        for (int j = g.start[k], end = g.start[k + 1]; j < end; ++j) {
+                            const int si = g.items[static_cast<std::size_t>(j)];
+                            if (s.seen[static_cast<std::size_t>(si)] == stamp) continue;
+                            s.seen[static_cast<std::size_t>(si)] = stamp;
+                            const WorldShape& bs = s.body_shapes[static_cast<std::size_t>(si)];
+                            if (!overlap(as, bs)) continue;
+                            if (s.counts[static_cast<std::size_t>(bs.owner)]++ == 0) s.touched.push_back(bs.owner);
+                        }
+                    });
                 }
-              }
             }
         }
         // Diff against what the area held: leavers first, then newcomers in creation order.
-        for (auto& in : a->inside_) in.pairs = 0;
+        // The bodies it held are found by their slots.
+        auto& inside = a->inside_;
+        for (std::size_t k = 0; k < inside.size(); ++k) {
+            inside[k].pairs = 0;
+            const std::size_t slot = inside[k].body.slot;
+            if (slot >= s.inside_at.size()) s.inside_at.resize(slot + 1, 0);
+            if (s.inside_at[slot] == 0) s.inside_at[slot] = static_cast<std::uint32_t>(k + 1);
+        }
         std::sort(s.touched.begin(), s.touched.end());  // body list order is creation order
         for (int bi : s.touched) {
             Body* b = s.bodies[static_cast<std::size_t>(bi)];
             const int pairs = s.counts[static_cast<std::size_t>(bi)];
             s.counts[static_cast<std::size_t>(bi)] = 0;
-            auto it = std::find_if(a->inside_.begin(), a->inside_.end(), [&](const Area::Inside& i) { return i.body == b->id(); });
-            if (it != a->inside_.end()) {
-                it->pairs = pairs;
+            const NodeId id = b->id();
+            Area::Inside* held_by = nullptr;
+            if (id.slot < s.inside_at.size() && s.inside_at[id.slot] != 0) {
+                Area::Inside& in = inside[s.inside_at[id.slot] - 1];
+                if (in.body == id) held_by = &in;
+            }
+            if (!held_by) {  // another generation may hold the slot's mark
+                auto it = std::find_if(inside.begin(), inside.end(), [&](const Area::Inside& i) { return i.body == id; });
+                if (it != inside.end()) held_by = &*it;
+            }
+            if (held_by) {
+                held_by->pairs = pairs;
             } else {
                 s.reports.push_back({a, b, true});
             }
         }
-        for (const auto& in : a->inside_) {
+        for (const auto& in : inside) {
+            s.inside_at[in.body.slot] = 0;
             if (in.pairs == 0) {
                 if (Node* b = resolve_node(in.body)) s.reports.push_back({a, static_cast<Body*>(b), false});
             }
         }
-        std::erase_if(a->inside_, [](const Area::Inside& i) { return i.pairs == 0; });
+        std::erase_if(inside, [](const Area::Inside& i) { return i.pairs == 0; });
     }
     // Apply all membership changes before the first call-back, so that every area's list
     // already shows this step's state when any report arrives.

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
+
 #include "engine/nodes.hpp"
 #include "engine/scene_tree.hpp"
 
@@ -110,4 +113,114 @@ TEST(Areas, MaskSelectsLayersAndRectanglesTurnWithTheirNode) {
     br->set_rotation(kPi / 2);  // standing up it reaches into it
     e.step();
     EXPECT_EQ(e.area->overlapping_bodies(), (std::vector<Body*>{b, br}));
+}
+
+TEST(Areas, AgreeWithEveryPairTestedInACrowdThatMovesFar) {
+    // Circles at whole coordinates, so that every pair can be tested here exactly; bodies
+    // jump near and very far (the lookup adapts to how spread they are), shapes switch off,
+    // areas stop and start watching, newcomers arrive. Each area's list and each step's
+    // reports must be what testing every pair gives, in the order of the rules.
+    SceneTree tree;
+    std::mt19937 rng(20240611);
+    auto entre = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    Node* lejos = tree.root().add(std::make_unique<Node>("lejos"));
+    lejos->set_position({3000, -2000});
+    const unsigned capas[] = {1, 2, 4, 5, 3, 8};
+
+    struct Zona {
+        Area* area;
+        std::vector<Body*> dentro;  // as the rules say it must hold them
+    };
+    std::vector<Zona> zonas;
+    std::vector<Body*> cuerpos;
+    std::vector<std::string> log, esperado;
+    auto circulo = [&](Node& en, const char* name, int radio, Vec2 at) {
+        auto s = std::make_unique<Shape>(name);
+        s->radius = radio;
+        s->set_position(at);
+        return en.add(std::move(s));
+    };
+    auto nuevo_cuerpo = [&] {
+        auto b = std::make_unique<Body>("b" + std::to_string(cuerpos.size()));
+        b->layer = capas[entre(0, 5)];
+        Body* raw = (entre(0, 3) == 0 ? *lejos : tree.root()).add(std::move(b));
+        circulo(*raw, "forma", entre(5, 40), {0.0 + entre(-20, 20), 0.0 + entre(-20, 20)});
+        if (entre(0, 2) == 0) circulo(*raw, "otra", entre(5, 40), {0.0 + entre(-60, 60), 0.0 + entre(-60, 60)});
+        cuerpos.push_back(raw);
+    };
+    for (int i = 0; i < 14; ++i) {
+        // Some areas ride on a body of their own, as a unit's contact area does.
+        Node* sobre = &tree.root();
+        if (i % 3 == 0) {
+            nuevo_cuerpo();
+            sobre = cuerpos.back();
+        }
+        Area* a = sobre->add(std::make_unique<Area>("zona" + std::to_string(i)));
+        a->mask = capas[entre(0, 5)];
+        circulo(*a, "alcance", entre(20, 300), {0.0 + entre(-50, 50), 0.0 + entre(-50, 50)});
+        a->on_enter.push_back([&log, a](Body* b) { log.push_back(a->name() + " enter " + b->name()); });
+        a->on_exit.push_back([&log, a](Body* b) { log.push_back(a->name() + " exit " + b->name()); });
+        zonas.push_back({a, {}});
+    }
+    for (int i = 0; i < 50; ++i) nuevo_cuerpo();
+
+    auto centro = [](const Node& n) {
+        Vec2 c;
+        for (const Node* p = &n; p; p = p->parent()) c += p->position();
+        return c;
+    };
+    auto toca = [&](const Area& a, const Body& b) {
+        if (!a.monitoring || !(a.mask & b.layer)) return false;
+        for (const Shape* sa : a.shapes()) {
+            for (const Shape* sb : b.shapes()) {
+                if (sa->disabled() || sb->disabled()) continue;
+                const Vec2 d = centro(*sa) - centro(*sb);
+                const double r = sa->radius + sb->radius;
+                if (d.x * d.x + d.y * d.y <= r * r) return true;
+            }
+        }
+        return false;
+    };
+    auto mueve = [&](Body* b) {
+        const int como = entre(0, 9);
+        if (como == 0) b->set_position({0.0 + entre(-40000, 40000), 0.0 + entre(-40000, 40000)});
+        else if (como < 4) b->set_position({0.0 + entre(-300, 1500), 0.0 + entre(-300, 900)});
+        else b->set_position(b->position() + Vec2{0.0 + entre(-30, 30), 0.0 + entre(-30, 30)});
+    };
+    for (Body* b : cuerpos) mueve(b);
+
+    int vistos = 0;
+    for (int paso = 0; paso < 400; ++paso) {
+        for (Body* b : cuerpos) {
+            if (entre(0, 2) == 0) mueve(b);
+            if (entre(0, 40) == 0) b->shapes().front()->set_disabled(!b->shapes().front()->disabled());
+        }
+        for (Zona& z : zonas) {
+            if (entre(0, 60) == 0) z.area->monitoring = !z.area->monitoring;
+        }
+        if (paso % 50 == 25) nuevo_cuerpo();
+        // What the rules make of it: per area in order, the newcomers in creation order, then
+        // the leavers in the order they came in.
+        esperado.clear();
+        for (Zona& z : zonas) {
+            std::vector<Body*> quedan, salen;
+            for (Body* b : z.dentro) (toca(*z.area, *b) ? quedan : salen).push_back(b);
+            for (Body* b : cuerpos) {
+                if (toca(*z.area, *b) && std::find(z.dentro.begin(), z.dentro.end(), b) == z.dentro.end()) {
+                    quedan.push_back(b);
+                    esperado.push_back(z.area->name() + " enter " + b->name());
+                }
+            }
+            for (Body* b : salen) esperado.push_back(z.area->name() + " exit " + b->name());
+            z.dentro = quedan;
+        }
+        log.clear();
+        tree.run_frame(1);
+        ASSERT_EQ(log, esperado) << "step " << paso;
+        for (const Zona& z : zonas) {
+            ASSERT_EQ(z.area->overlapping_bodies(), z.dentro) << z.area->name() << ", step " << paso;
+            vistos += static_cast<int>(z.dentro.size());
+        }
+    }
+    EXPECT_GT(vistos, 2000) << "the crowd meets the areas often enough to tell";
 }
