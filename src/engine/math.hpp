@@ -29,7 +29,14 @@ struct Vec2 {
     Vec2& operator-=(Vec2 o) { x -= o.x; y -= o.y; return *this; }
     constexpr bool operator==(const Vec2&) const = default;
 
-    double length() const { return std::hypot(x, y); }
+    double length() const { return axis_length(x, y); }
+    // hypot, which answers |x| exactly when y is zero (and |y| when x is), without its cost
+    // for the axis-aligned vectors that most are.
+    static double axis_length(double x, double y) {
+        if (y == 0.0) return std::abs(x);
+        if (x == 0.0) return std::abs(y);
+        return std::hypot(x, y);
+    }
     double dot(Vec2 o) const { return x * o.x + y * o.y; }
     double distance_to(Vec2 o) const { return (*this - o).length(); }
     Vec2 normalized() const {
@@ -68,7 +75,7 @@ struct Transform {
     }
     Vec2 origin() const { return {tx, ty}; }
     // Mean of the two axis lengths: how much a circle of this frame grows on screen.
-    double mean_scale() const { return 0.5 * (std::hypot(a, b) + std::hypot(c, d)); }
+    double mean_scale() const { return 0.5 * (Vec2::axis_length(a, b) + Vec2::axis_length(c, d)); }
 };
 
 }  // namespace engine
