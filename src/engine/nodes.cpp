@@ -197,6 +197,7 @@ void AnimationPlayer::play(const std::string& name) {
         Node* n = track.node.empty() ? parent() : (parent() ? parent()->find(track.node) : nullptr);
         targets_.push_back(n ? n->id() : NodeId{});
     }
+    cursors_.assign(current_->tracks.size(), 0);
     apply(0.0);
 }
 
@@ -207,15 +208,25 @@ void AnimationPlayer::apply(double t) {
         Node* target = resolve_node(targets_[i]);
         if (!target || track.keys.empty()) continue;
         const auto& keys = track.keys;
-        auto next = std::upper_bound(keys.begin(), keys.end(), t, [](double v, const auto& k) { return v < k.first; });
-        if (next == keys.begin()) {
+        // The first key after t, as upper_bound finds it, walked on from where the last time
+        // left it: time only goes back when a loop starts over.
+        std::size_t next = cursors_[i];
+        if (next > 0 && keys[next - 1].first > t) next = 0;
+        while (next < keys.size() && !(t < keys[next].first)) ++next;
+        cursors_[i] = static_cast<std::uint32_t>(next);
+        if (next == 0) {
             target->set_property(track.property, keys.front().second);
-        } else if (next == keys.end() || track.discrete) {
-            target->set_property(track.property, std::prev(next)->second);
+        } else if (next == keys.size() || track.discrete) {
+            target->set_property(track.property, keys[next - 1].second);
         } else {
-            const auto& a = *std::prev(next);
-            const double span = next->first - a.first;
-            target->set_property(track.property, lerp(a.second, next->second, span > 0 ? (t - a.first) / span : 0.0));
+            const auto& a = keys[next - 1];
+            const auto& b = keys[next];
+            const double span = b.first - a.first;
+            const double k = span > 0 ? (t - a.first) / span : 0.0;
+            const double* x = std::get_if<double>(&a.second);
+            const double* y = std::get_if<double>(&b.second);
+            if (x && y) target->set_property(track.property, PropertyValue{*x + (*y - *x) * k});  // as lerp does
+            else target->set_property(track.property, lerp(a.second, b.second, k));
         }
     }
 }

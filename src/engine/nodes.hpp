@@ -246,6 +246,7 @@ private:
     void apply(double t);
     void fire_calls(double from, double to, bool inclusive_end);
     std::vector<NodeId> targets_;  // each track's node, found when the animation starts
+    std::vector<std::uint32_t> cursors_;  // each track's first key after the time last applied
     std::shared_ptr<const std::map<std::string, Animation>> lib_;
     const Animation* current_ = nullptr;
     double time_ = 0.0;
