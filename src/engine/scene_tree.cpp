@@ -1,6 +1,7 @@
 #include "engine/scene_tree.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "engine/nodes.hpp"
@@ -20,22 +21,37 @@ struct WorldShape {
     int owner;  // index into the pass's body list (bodies) or area list (areas)
 };
 
+// Whether nodes stand at the origin unturned and unscaled, they and all their ancestors,
+// remembered per node slot for one overlap pass (nothing moves while a pass places shapes).
+struct AtOrigin {
+    std::vector<std::uint64_t> memo;  // per slot: pass * 2 + the answer
+    std::uint64_t pass = 0;
+
+    static bool plain(const Node& n) { return n.position() == Vec2{} && n.rotation() == 0.0 && n.scale() == Vec2{1.0, 1.0}; }
+    bool chain(const Node& n) {
+        const std::size_t slot = n.id().slot;
+        if (slot >= memo.size()) memo.resize(slot + 1, 0);
+        if ((memo[slot] >> 1) == pass) return memo[slot] & 1;
+        const bool at = plain(n) && (!n.parent() || chain(*n.parent()));
+        memo[slot] = pass << 1 | static_cast<std::uint64_t>(at);
+        return at;
+    }
+};
+
 // A node's global transform as Node::global_transform() computes it, leaving out the factors
 // of the ancestors that stand at the origin unturned and unscaled (the battlefield's layers
 // above its units, say). Those factors only ever turn a -0 into a +0 in the product, and no
 // overlap test can tell a -0 from a +0.
-Transform placement(const Node& n) {
+Transform placement(const Node& n, AtOrigin& at) {
     Transform t = n.local_transform();
-    for (const Node* p = n.parent(); p; p = p->parent()) {
-        if (p->position() == Vec2{} && p->rotation() == 0.0 && p->scale() == Vec2{1.0, 1.0}) continue;
-        t = p->local_transform() * t;
+    for (const Node* p = n.parent(); p && !at.chain(*p); p = p->parent()) {
+        if (!AtOrigin::plain(*p)) t = p->local_transform() * t;
     }
     return t;
 }
 
-WorldShape place(const Shape& s, int owner) {
-    const Transform t = placement(s);
-    WorldShape w{};
+void place(const Shape& s, int owner, AtOrigin& at, WorldShape& w) {
+    const Transform t = placement(s, at);
     w.kind = s.kind;
     w.center = t.origin();
     w.owner = owner;
@@ -55,7 +71,6 @@ WorldShape place(const Shape& s, int owner) {
         w.min_y = w.center.y - ey;
         w.max_y = w.center.y + ey;
     }
-    return w;
 }
 
 double project(const WorldShape& r, Vec2 n) { return std::abs(r.ax.dot(n)) + std::abs(r.ay.dot(n)); }
@@ -177,6 +192,7 @@ struct SceneTree::Scratch {
     std::vector<int> touched;
     std::vector<WorldShape> area_shapes;
     std::vector<std::uint32_t> inside_at;   // per node slot: 1 + its place in the current area's list
+    AtOrigin at_origin;
     struct Report {
         Area* area;
         Body* body;
@@ -315,6 +331,7 @@ void SceneTree::update_overlaps() {
         if (a && a->tree_ == this && a->monitoring) watched |= a->mask;
     }
     watched &= kGridLayers;
+    ++s.at_origin.pass;
     s.bodies.clear();
     s.body_shapes.clear();
     s.body_cells.clear();
@@ -329,16 +346,15 @@ void SceneTree::update_overlaps() {
         for (const Shape* sh : b->shapes()) {
             if (sh->disabled() || sh->is_queued_for_deletion()) continue;
             const int i = static_cast<int>(s.body_shapes.size());
-            s.body_shapes.push_back(place(*sh, bi));
+            place(*sh, bi, s.at_origin, s.body_shapes.emplace_back());
             s.body_cells.push_back(cells_of(s.body_shapes.back()));
-            for (int l = 0; l < kLayers; ++l) {
-                if (layer & (1u << l)) s.layer_shapes[l].push_back(i);
-            }
+            for (unsigned m = layer; m; m &= m - 1) s.layer_shapes[std::countr_zero(m)].push_back(i);
             held |= layer;
         }
     }
-    for (int l = 0; l < kLayers; ++l) {
-        if (held & (1u << l)) s.grid[l].build(s.layer_shapes[l], s.body_cells);
+    for (unsigned m = held; m; m &= m - 1) {
+        const int l = std::countr_zero(m);
+        s.grid[l].build(s.layer_shapes[l], s.body_cells);
     }
     s.seen.assign(s.body_shapes.size(), -1);
     s.counts.assign(s.bodies.size(), 0);
@@ -355,14 +371,13 @@ void SceneTree::update_overlaps() {
             s.area_shapes.clear();
             for (const Shape* sh : a->shapes()) {
                 if (sh->disabled() || sh->is_queued_for_deletion()) continue;
-                s.area_shapes.push_back(place(*sh, 0));
+                place(*sh, 0, s.at_origin, s.area_shapes.emplace_back());
             }
             for (const WorldShape& as : s.area_shapes) {
                 ++stamp;
                 const Cells cells = cells_of(as);
-                for (int l = 0; l < kLayers; ++l) {
-                    if (!(look & (1u << l))) continue;
-                    const Grid& g = s.grid[l];
+                for (unsigned m = look; m; m &= m - 1) {
+                    const Grid& g = s.grid[std::countr_zero(m)];
                     g.each_cell(cells, [&](std::size_t k) {
                         for (int j = g.start[k], end = g.start[k + 1]; j < end; ++j) {
                             const int si = g.items[static_cast<std::size_t>(j)];
