@@ -85,9 +85,6 @@ const interfaz::Torre& interfaz::torre_de(const std::string& kind) const {
     Torre t;
     auto probe = tree()->templates()->get(kind).instantiate();
     if (Node* p = probe->find("puesto1")) t.puesto = p->position();
-    for (const Ficha& f : catalogo()) {
-        (void)f;
-    }
     // The marksman's template is the one the tower places; its range is the marksman's.
     const std::string tirador = kind == "torre_arqueros" ? "arquero_torre" : kind == "torre_magia1" ? "mago_torre" : "troglodita_torre";
     t.alcance = alcance_de(tirador);
@@ -118,19 +115,43 @@ int precio_mejora(const torre& t) { return t.cuantosvan == 1 ? t.pasta1 : t.past
 
 }  // namespace
 
-void interfaz::precios() {
-    const int monedas = esc_->monedas;
+void interfaz::vigila() {
+    bool vigente = esc_->children().size() == hijos_vistos_;
+    for (const Vigilado& v : vigilados_) vigente = vigente && v.dueno && !v.dueno->is_queued_for_deletion();
+    if (vigente) return;
+    hijos_vistos_ = esc_->children().size();
+    vigilados_.clear();
+    auto anota = [&](Node* dueno, Node* b, Vigilado::Que que, const char* plantilla = nullptr, int recluta = 0) {
+        if (auto* boton = dynamic_cast<Button*>(b)) vigilados_.push_back({dueno, boton, que, plantilla, recluta});
+    };
     for (const auto& c : esc_->children()) {
+        if (c->is_queued_for_deletion()) continue;
         if (auto* m = dynamic_cast<botonera_espacio*>(c.get())) {
-            for (const auto& compra : botonera_espacio::COMPRAS) {
-                if (Node* b = m->find(compra.boton)) gris(*b, monedas < botonera_espacio::precio(compra.plantilla));
-            }
+            for (const auto& compra : botonera_espacio::COMPRAS) anota(m, m->find(compra.boton), Vigilado::Que::Compra, compra.plantilla);
         } else if (auto* h = dynamic_cast<casucha*>(c.get())) {
-            for (int i = 1; i <= 8; ++i) {
-                if (Node* b = h->find("botonera/boton" + std::to_string(i))) gris(*b, monedas < casucha::precio(i));
-            }
+            for (int i = 1; i <= 8; ++i) anota(h, h->find("botonera/boton" + std::to_string(i)), Vigilado::Que::Recluta, nullptr, i);
         } else if (auto* t = dynamic_cast<torre*>(c.get())) {
-            if (Node* b = t->find("upgradear")) gris(*b, t->cuantosvan < 3 && monedas < precio_mejora(*t));
+            anota(t, t->find("abreupgrade"), Vigilado::Que::Abre);
+            anota(t, t->find("upgradear"), Vigilado::Que::Mejora);
+        }
+    }
+}
+
+void interfaz::precios() {
+    vigila();
+    const int monedas = esc_->monedas;
+    for (const Vigilado& v : vigilados_) {
+        Button* b = v.boton.get();
+        if (!b) continue;
+        switch (v.que) {
+            case Vigilado::Que::Compra: gris(*b, monedas < botonera_espacio::precio(v.plantilla)); break;
+            case Vigilado::Que::Recluta: gris(*b, monedas < casucha::precio(v.recluta)); break;
+            case Vigilado::Que::Mejora: {
+                const auto* t = static_cast<const torre*>(v.dueno.get());
+                gris(*b, t->cuantosvan < 3 && monedas < precio_mejora(*t));
+                break;
+            }
+            case Vigilado::Que::Abre: break;
         }
     }
 }
@@ -181,40 +202,42 @@ interfaz::Ayuda interfaz::ayuda_de(const Button& b) const {
 void interfaz::alcance_y_ayuda() {
     const Vec2 p = tree()->pointer();
     auto bajo = [&](const Node* n) {
-        const auto* b = dynamic_cast<const Button*>(n);
+        const auto* b = static_cast<const Button*>(n);
         return b && b->is_visible_in_tree() && b->contains(p);
     };
     const Button* ayuda = nullptr;
     bool hay_alcance = false;
     Vec2 centro;
     double radio = 0;
-    for (const auto& c : esc_->children()) {
-        if (auto* m = dynamic_cast<botonera_espacio*>(c.get())) {
-            for (const auto& compra : botonera_espacio::COMPRAS) {
-                const Node* b = m->find(compra.boton);
-                if (!bajo(b)) continue;
-                ayuda = static_cast<const Button*>(b);
-                if (std::string(compra.plantilla) != "casucha") {
-                    const Torre& t = torre_de(compra.plantilla);
+    for (const Vigilado& v : vigilados_) {
+        const Button* b = v.boton.get();
+        const Node* dueno = v.dueno.get();
+        if (!b || !dueno) continue;
+        const bool encima = bajo(b);
+        switch (v.que) {
+            case Vigilado::Que::Compra:
+                if (!encima) break;
+                ayuda = b;
+                if (std::string_view(v.plantilla) != "casucha") {
+                    const Torre& t = torre_de(v.plantilla);
                     hay_alcance = true;
-                    centro = m->position() - Vec2{0, botonera_espacio::ALTURA} + t.puesto;
+                    centro = dueno->position() - Vec2{0, botonera_espacio::ALTURA} + t.puesto;
                     radio = t.alcance;
                 }
-            }
-        } else if (auto* h = dynamic_cast<casucha*>(c.get())) {
-            for (int i = 1; i <= 8; ++i) {
-                if (const Node* b = h->find("botonera/boton" + std::to_string(i)); bajo(b)) ayuda = static_cast<const Button*>(b);
-            }
-        } else if (auto* t = dynamic_cast<torre*>(c.get())) {
-            const Node* abre = t->find("abreupgrade");
-            const Node* mejora = t->find("upgradear");
-            if (bajo(mejora)) ayuda = static_cast<const Button*>(mejora);
-            if (bajo(abre) || bajo(mejora) || (mejora && mejora->visible())) {
-                const Torre& tt = torre_de(t->name());
-                hay_alcance = true;
-                centro = t->position() + tt.puesto;
-                radio = tt.alcance;
-            }
+                break;
+            case Vigilado::Que::Recluta:
+                if (encima) ayuda = b;
+                break;
+            case Vigilado::Que::Mejora:
+            case Vigilado::Que::Abre:
+                if (encima && v.que == Vigilado::Que::Mejora) ayuda = b;
+                if (encima || (v.que == Vigilado::Que::Mejora && b->visible())) {
+                    const Torre& tt = torre_de(dueno->name());
+                    hay_alcance = true;
+                    centro = dueno->position() + tt.puesto;
+                    radio = tt.alcance;
+                }
+                break;
         }
     }
     alcance_->set_visible(hay_alcance);
@@ -222,7 +245,9 @@ void interfaz::alcance_y_ayuda() {
         alcance_->set_position(centro);
         alcance_->set_scale({radio / 100.0, radio / 100.0});  // its picture has a radius of 100
     }
-    const Ayuda a = ayuda ? ayuda_de(*ayuda) : Ayuda{};
+    globo_->set_visible(false);
+    if (!ayuda) return;
+    const Ayuda a = ayuda_de(*ayuda);
     globo_->set_visible(!a.titulo.empty());
     if (a.titulo.empty()) return;
     globo_->find_as<Label>("titulo")->set_text(a.titulo);

@@ -45,6 +45,15 @@ private:
         engine::Vec2 puesto;  // its first marksman, from the tower's position
         double alcance = 0;   // its marksmen's range, px
     };
+    // The buttons it watches, found again only when the battlefield's buildings change.
+    struct Vigilado {
+        engine::NodeRef<engine::Node> dueno;  // the menu, hut or tower
+        engine::NodeRef<engine::Button> boton;
+        enum class Que { Compra, Recluta, Mejora, Abre } que;
+        const char* plantilla = nullptr;  // what a purchase builds
+        int recluta = 0;                  // a hut's button, 1 to 8
+    };
+    void vigila();
     const Torre& torre_de(const std::string& kind) const;
     double alcance_de(const std::string& kind) const;  // a unit template's reach, px
     const engine::Picture* icono_de(const std::string& kind) const;
@@ -59,6 +68,8 @@ private:
     engine::Node* avance_ = nullptr;
     engine::Node* estadisticas_ = nullptr;
     int ola_mostrada_ = -1;
+    std::vector<Vigilado> vigilados_;
+    std::size_t hijos_vistos_ = static_cast<std::size_t>(-1);
     mutable std::map<std::string, Torre> torres_;
     mutable std::map<std::string, double> alcances_;
     mutable std::map<std::string, const engine::Picture*> iconos_;
