@@ -8,6 +8,10 @@
 #ifndef ATALAYA_SOURCE_ASSETS
 #define ATALAYA_SOURCE_ASSETS "assets"
 #endif
+// Where `cmake --install` puts the data, from the folder it puts the binary in.
+#ifndef ATALAYA_INSTALLED_ASSETS
+#define ATALAYA_INSTALLED_ASSETS "../share/atalaya"
+#endif
 
 namespace app {
 
@@ -26,7 +30,8 @@ bool looks_like_assets(const std::filesystem::path& p) { return std::filesystem:
 std::filesystem::path find_assets() {
     if (const char* env = std::getenv("ATALAYA_ASSETS"); env && *env) return env;
     const auto dir = executable_dir();
-    for (const auto& p : {dir / "assets", dir.parent_path() / "assets"}) {
+    const auto installed = (dir / ATALAYA_INSTALLED_ASSETS).lexically_normal();
+    for (const auto& p : {dir / "assets", dir.parent_path() / "assets", installed}) {
         if (looks_like_assets(p)) return p;
     }
     return ATALAYA_SOURCE_ASSETS;
