@@ -1,0 +1,150 @@
+// The game's icon for the desktop, made from one of the game's own pictures at build time:
+// the picture's SVG made square (its view box widened about its centre, nothing else in the
+// drawing touched), and that square drawn through SDL2_image, exactly as the game draws its
+// pictures, into a PNG of each size asked for. The same input gives the same bytes.
+//
+//   build/atalaya_icono IN.svg OUT SIZE...    writes OUT.svg and OUT-SIZE.png for each SIZE
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <charconv>
+#include <fstream>
+#include <iostream>
+#include <optional>
+#include <regex>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string lee(const std::string& file) {
+    std::ifstream f(file, std::ios::binary);
+    if (!f) throw std::runtime_error(file + ": cannot read");
+    std::stringstream ss;
+    ss << f.rdbuf();
+    return ss.str();
+}
+
+std::string numero(double v) {
+    char buf[32];
+    const auto r = std::to_chars(buf, buf + sizeof buf, v);
+    return std::string(buf, r.ptr);
+}
+
+// The value of attribute NAME inside the opening tag, if it has one.
+std::optional<std::string> atributo(const std::string& tag, const std::string& name) {
+    std::smatch m;
+    if (std::regex_search(tag, m, std::regex("\\s" + name + "\\s*=\\s*\"([^\"]*)\""))) return m[1].str();
+    return std::nullopt;
+}
+
+std::string sin_atributo(const std::string& tag, const std::string& name) {
+    return std::regex_replace(tag, std::regex("\\s" + name + "\\s*=\\s*\"[^\"]*\""), "");
+}
+
+double longitud(const std::string& file, const std::string& v) {
+    double out = 0;
+    const auto r = std::from_chars(v.data(), v.data() + v.size(), out);
+    const std::string rest(r.ptr, v.data() + v.size());
+    if (r.ec != std::errc() || !(rest.empty() || rest == "px") || out <= 0) {
+        throw std::runtime_error(file + ": the svg element's width or height '" + v + "' is not a length in pixels");
+    }
+    return out;
+}
+
+// A picture's SVG made square. SIDE > 0 sets the square's width and height in pixels;
+// otherwise they are the picture's longer side at its own scale.
+struct Cuadrado {
+    std::string before, tag, after;  // the text around the svg element's opening tag, and the tag
+    double x = 0, y = 0, w = 0, h = 0, pixels_per_unit = 1;
+
+    static Cuadrado de(const std::string& file, const std::string& text) {
+        Cuadrado c;
+        const auto start = text.find("<svg");
+        const auto end = start == std::string::npos ? start : text.find('>', start);
+        if (end == std::string::npos) throw std::runtime_error(file + ": no svg element");
+        c.before = text.substr(0, start);
+        c.tag = text.substr(start, end - start);
+        c.after = text.substr(end);
+        const auto width = atributo(c.tag, "width"), height = atributo(c.tag, "height");
+        if (const auto vb = atributo(c.tag, "viewBox")) {
+            std::istringstream in(std::regex_replace(*vb, std::regex(","), " "));
+            if (!(in >> c.x >> c.y >> c.w >> c.h) || c.w <= 0 || c.h <= 0) {
+                throw std::runtime_error(file + ": malformed viewBox '" + *vb + "'");
+            }
+            if (width) c.pixels_per_unit = longitud(file, *width) / c.w;
+        } else {
+            if (!width || !height) throw std::runtime_error(file + ": the svg element needs a viewBox or a width and height");
+            c.w = longitud(file, *width);
+            c.h = longitud(file, *height);
+        }
+        return c;
+    }
+
+    std::string texto(double side) const {
+        const double s = std::max(w, h);
+        if (side <= 0) side = s * pixels_per_unit;
+        std::string t = sin_atributo(sin_atributo(sin_atributo(tag, "viewBox"), "width"), "height");
+        t += " width=\"" + numero(side) + "\" height=\"" + numero(side) + "\" viewBox=\"" + numero(x - (s - w) / 2) + ' ' +
+             numero(y - (s - h) / 2) + ' ' + numero(s) + ' ' + numero(s) + '"';
+        return before + t + after;
+    }
+};
+
+void escribe(const std::string& file, const std::string& text) {
+    std::ofstream f(file, std::ios::binary);
+    if (!(f << text) || !f.flush()) throw std::runtime_error(file + ": cannot write");
+}
+
+void rasteriza(const std::string& svg, int side, const std::string& out) {
+    SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
+    SDL_Surface* s = rw ? IMG_LoadSizedSVG_RW(rw, side, side) : nullptr;
+    if (rw) SDL_RWclose(rw);
+    if (!s) throw std::runtime_error(out + ": cannot draw the icon: " + IMG_GetError());
+    const bool size_ok = s->w == side && s->h == side;
+    const int saved = size_ok ? IMG_SavePNG(s, out.c_str()) : -1;
+    const int w = s->w, h = s->h;
+    SDL_FreeSurface(s);
+    if (!size_ok) {
+        throw std::runtime_error(out + ": drawn at " + std::to_string(w) + "x" + std::to_string(h) + ", not " +
+                                 std::to_string(side) + "x" + std::to_string(side));
+    }
+    if (saved != 0) throw std::runtime_error(out + ": cannot save: " + IMG_GetError());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 3) {
+        std::cerr << "usage: atalaya_icono IN.svg OUT SIZE...   (writes OUT.svg and OUT-SIZE.png)\n";
+        return 2;
+    }
+    const std::string in = argv[1], out = argv[2];
+    std::vector<int> sides;
+    for (int i = 3; i < argc; ++i) {
+        const std::string a = argv[i];
+        int n = 0;
+        const auto r = std::from_chars(a.data(), a.data() + a.size(), n);
+        if (r.ec != std::errc() || r.ptr != a.data() + a.size() || n < 1 || n > 4096) {
+            std::cerr << "atalaya_icono: a size is a whole number of pixels from 1 to 4096, not '" << a << "'\n";
+            return 2;
+        }
+        sides.push_back(n);
+    }
+    int code = 0;
+    IMG_Init(IMG_INIT_PNG);
+    try {
+        const Cuadrado c = Cuadrado::de(in, lee(in));
+        escribe(out + ".svg", c.texto(0));
+        for (int n : sides) rasteriza(c.texto(n), n, out + "-" + std::to_string(n) + ".png");
+    } catch (const std::exception& e) {
+        std::cerr << "atalaya_icono: " << e.what() << '\n';
+        code = 2;
+    }
+    IMG_Quit();
+    return code;
+}
