@@ -1,0 +1,121 @@
+// The game as a desktop installs it: `cmake --install` into a fresh prefix, then the installed
+// binary run from an unrelated folder, finding its data beside itself and nowhere else.
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Salida {
+    int code = -1;
+    std::string out, err;
+};
+
+std::string lee(const fs::path& p) {
+    std::ifstream f(p, std::ios::binary);
+    std::stringstream ss;
+    ss << f.rdbuf();
+    return ss.str();
+}
+
+// Runs CMD in the shell with its output in files under DIR.
+Salida corre(const fs::path& dir, const std::string& cmd) {
+    const fs::path out = dir / "salida.txt", err = dir / "errores.txt";
+    const int status = std::system((cmd + " >" + out.string() + " 2>" + err.string()).c_str());
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, lee(out), lee(err)};
+}
+
+// The width and height a PNG file's header declares, or 0x0 if it is not a PNG.
+std::pair<int, int> tamano_png(const fs::path& p) {
+    const std::string s = lee(p);
+    if (s.size() < 24 || s.compare(0, 8, "\x89PNG\r\n\x1a\n") != 0 || s.compare(12, 4, "IHDR") != 0) return {0, 0};
+    auto be = [&](std::size_t i) {
+        int v = 0;
+        for (std::size_t k = 0; k < 4; ++k) v = v * 256 + static_cast<unsigned char>(s[i + k]);
+        return v;
+    };
+    return {be(16), be(20)};
+}
+
+// The value of KEY= in the [Desktop Entry] group.
+std::string entrada(const std::string& desktop, const std::string& key) {
+    std::istringstream in(desktop);
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind(key + "=", 0) == 0) return line.substr(key.size() + 1);
+    }
+    return "";
+}
+
+}  // namespace
+
+TEST(Instalar, TheInstalledGameRunsFromAnyFolderOnItsOwnData) {
+    fs::path raiz = fs::temp_directory_path() / ("atalaya_instalar_" + std::to_string(::getpid()));
+    fs::remove_all(raiz);
+    fs::create_directories(raiz / "otra carpeta");
+    raiz = fs::canonical(raiz);  // the game names its files by its binary's real path
+    const fs::path prefijo = raiz / "prefijo", otra = raiz / "otra carpeta";
+    const std::string id = ATALAYA_ID;
+
+    const Salida inst = corre(raiz, std::string("'") + ATALAYA_CMAKE + "' --install '" + ATALAYA_BUILD_DIR + "' --prefix '" +
+                                        prefijo.string() + "'");
+    ASSERT_EQ(inst.code, 0) << inst.out << inst.err;
+
+    // Only the game goes to bin/: no tests, benchmarks or tools.
+    std::vector<std::string> bin;
+    for (const auto& e : fs::directory_iterator(prefijo / "bin")) bin.push_back(e.path().filename().string());
+    EXPECT_EQ(bin, std::vector<std::string>{"atalaya"});
+    const fs::path datos = prefijo / "share" / "atalaya";
+    for (const char* f : {"scenes/principal.json", "scenes/sonidos.json", "pictures/mapa.svg", "pictures/tejon.svg"}) {
+        EXPECT_TRUE(fs::is_regular_file(datos / f)) << f;
+    }
+    EXPECT_FALSE(fs::exists(datos / "sounds" / "README.md"));
+    std::size_t wav = 0;
+    for (const auto& e : fs::directory_iterator(datos / "sounds")) wav += e.path().extension() == ".wav";
+    EXPECT_GT(wav, 0u);
+    EXPECT_TRUE(fs::is_regular_file(prefijo / "share/man/man6/atalaya.6"));
+
+    // The launcher starts the installed binary with the installed icon; the metadata names
+    // the launcher.
+    const std::string desktop = lee(prefijo / "share/applications" / (id + ".desktop"));
+    ASSERT_FALSE(desktop.empty());
+    EXPECT_EQ(entrada(desktop, "Exec"), "atalaya");
+    EXPECT_EQ(entrada(desktop, "Icon"), id);
+    EXPECT_EQ(entrada(desktop, "Categories"), "Game;StrategyGame;");
+    const std::string meta = lee(prefijo / "share/metainfo" / (id + ".metainfo.xml"));
+    EXPECT_NE(meta.find("<id>" + id + "</id>"), std::string::npos);
+    EXPECT_NE(meta.find("<launchable type=\"desktop-id\">" + id + ".desktop</launchable>"), std::string::npos);
+    const fs::path iconos = prefijo / "share/icons/hicolor";
+    EXPECT_NE(lee(iconos / "scalable/apps" / (id + ".svg")).find("<svg"), std::string::npos);
+    for (int n : {48, 64, 128, 256}) {
+        const fs::path png = iconos / (std::to_string(n) + "x" + std::to_string(n)) / "apps" / (id + ".png");
+        EXPECT_EQ(tamano_png(png), std::make_pair(n, n)) << png;
+    }
+
+    // From another folder, with no hint of where the data is.
+    const std::string juego = "cd '" + otra.string() + "' && env -u ATALAYA_ASSETS '" + (prefijo / "bin/atalaya").string() + "'";
+    const Salida run = corre(raiz, juego + " --headless --frames 60 --scene principal --report -");
+    ASSERT_EQ(run.code, 0) << run.err;
+    const auto j = nlohmann::json::parse(run.out);
+    EXPECT_EQ(j["frames"], 60);
+    EXPECT_EQ(j["scene"], "principal");
+    EXPECT_EQ(j["vidas"], 10);
+    EXPECT_EQ(j["monedas"], 400);
+    EXPECT_EQ(j["game_over"], false);
+
+    // It read the installed copy, not the source tree: spoil that copy and it says so.
+    std::ofstream(datos / "scenes" / "splash.json", std::ios::trunc) << "{";
+    const Salida roto = corre(raiz, juego + " --headless --frames 1 --scene principal");
+    EXPECT_EQ(roto.code, 2);
+    EXPECT_NE(roto.err.find((datos / "scenes" / "splash.json").string()), std::string::npos) << roto.err;
+
+    fs::remove_all(raiz);
+}
