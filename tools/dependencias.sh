@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# Installs the Debian 12 packages that building, running and testing the game need, if any
-# is missing (as root through apt-get, otherwise through sudo). Quiet when all are there.
+# Installs the Debian 12 packages that building, running and testing the game (and checking
+# its desktop files) need, if any is missing (as root through apt-get, otherwise through
+# sudo). Quiet when all are there.
 set -euo pipefail
 paquetes=(cmake g++ make pkg-config libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev
-          nlohmann-json3-dev fonts-dejavu-core fonts-league-spartan libgtest-dev libbenchmark-dev)
+          nlohmann-json3-dev fonts-dejavu-core fonts-league-spartan libgtest-dev libbenchmark-dev
+          desktop-file-utils appstream)
 faltan=()
 for p in "${paquetes[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || faltan+=("$p")
