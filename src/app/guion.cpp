@@ -2,8 +2,13 @@
 
 #include <algorithm>
 #include <charconv>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string_view>
+#include <system_error>
+
+#include "app/opciones.hpp"
 
 namespace app {
 
@@ -24,7 +29,9 @@ bool numero(const std::string& s, double& out) {
 
 std::vector<Evento> parse_guion(const std::string& text, const std::string& file) {
     std::vector<Evento> out;
-    std::istringstream lines(text);
+    // A byte-order mark, as some editors put at the start of a UTF-8 file, is no part of the first line.
+    constexpr std::string_view bom = "\xEF\xBB\xBF";
+    std::istringstream lines(text.starts_with(bom) ? text.substr(bom.size()) : text);
     std::string line;
     int n = 0;
     while (std::getline(lines, line)) {
@@ -35,7 +42,7 @@ std::vector<Evento> parse_guion(const std::string& text, const std::string& file
         for (std::string s; words >> s;) w.push_back(s);
         if (w.empty()) continue;
         auto fail = [&](const std::string& what) -> ScriptError {
-            return ScriptError(file + ":" + std::to_string(n) + ": " + what);
+            return ScriptError(recorta(file, kEcoRuta) + ":" + std::to_string(n) + ": " + what);
         };
         Evento e;
         e.linea = n;
@@ -54,6 +61,8 @@ std::vector<Evento> parse_guion(const std::string& text, const std::string& file
             e.tipo = Evento::Tipo::Press;
             if (w.size() != 3 && w.size() != 5) throw fail("press needs a button name, and may add a point X Y");
             e.nombre = w[2];
+            // No button has a longer name; and what a failed press says stays short.
+            if (e.nombre.size() > kEco) throw fail("no button is named '" + recorta(e.nombre) + "'");
             if (w.size() == 5) {
                 e.cerca = true;
                 if (!numero(w[3], e.x) || !numero(w[4], e.y)) throw fail("press NAME X Y needs two numbers: X Y");
@@ -76,7 +85,7 @@ std::vector<Evento> parse_guion(const std::string& text, const std::string& file
             e.tipo = Evento::Tipo::AutoNext;
             if (w.size() != 2) throw fail("auto-next takes nothing more");
         } else {
-            throw fail("unknown event '" + verb + "' (click, rclick, press, key, move, focus, auto-next)");
+            throw fail("unknown event '" + recorta(verb) + "' (click, rclick, press, key, move, focus, auto-next)");
         }
         out.push_back(e);
     }
@@ -85,11 +94,26 @@ std::vector<Evento> parse_guion(const std::string& text, const std::string& file
 }
 
 std::vector<Evento> lee_guion(const std::string& file) {
+    const std::string nombre = recorta(file, kEcoRuta);
+    std::error_code ec;
+    if (std::filesystem::is_directory(file, ec)) throw ScriptError(nombre + ": a folder, not a script");
     std::ifstream f(file, std::ios::binary);
-    if (!f) throw ScriptError(file + ": cannot read the script");
+    if (!f) throw ScriptError(nombre + ": cannot read the script");
     std::stringstream ss;
     ss << f.rdbuf();
+    if (f.bad()) throw ScriptError(nombre + ": cannot read the script");
     return parse_guion(ss.str(), file);
+}
+
+std::string aviso_tardios(const std::vector<Evento>& guion, long long frames, const std::string& file) {
+    // The script is sorted by frame: the late ones are at its end.
+    const auto first = std::find_if(guion.begin(), guion.end(), [&](const Evento& e) { return e.frame > frames; });
+    const auto n = guion.end() - first;
+    if (n == 0) return {};
+    return recorta(file, kEcoRuta) + ":" + std::to_string(first->linea) + ": " + std::to_string(n) +
+           (n == 1 ? " event after the last frame " + std::to_string(frames) + " is not played (it is in frame "
+                   : " events after the last frame " + std::to_string(frames) + " are not played (the first in frame ") +
+           std::to_string(first->frame) + ")";
 }
 
 }  // namespace app

@@ -10,7 +10,8 @@
 //   F key NAME      a key pressed, by its SDL name in lower case: space, escape, n, f, m, p
 //   F move X Y      the pointer moves to (X, Y), as for hovering
 //   F focus in|out  the window gains or loses the focus
-// '#' starts a comment. Events of frame F are delivered before frame F's fixed step.
+// '#' starts a comment; a UTF-8 byte-order mark may open the file. Events of frame F are
+// delivered before frame F's fixed step.
 
 #include <stdexcept>
 #include <string>
@@ -34,8 +35,13 @@ struct Evento {
     int linea = 0;
 };
 
-// Parses a script; a malformed line raises ScriptError naming the file and line.
+// Parses a script; a malformed line raises ScriptError naming the file and line. A UTF-8
+// byte-order mark at the start is skipped.
 std::vector<Evento> parse_guion(const std::string& text, const std::string& file);
 std::vector<Evento> lee_guion(const std::string& file);
+
+// What to warn about a script (as parsed, sorted) of which some events come after the last
+// frame of a run, so are never played: empty when all of them are played.
+std::string aviso_tardios(const std::vector<Evento>& guion, long long frames, const std::string& file);
 
 }  // namespace app

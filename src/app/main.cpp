@@ -20,6 +20,14 @@ int main(int argc, char** argv) {
         std::cout << app::kUso;
         return 0;
     }
+    if (o->version) {
+        std::cout << "atalaya " << app::kVersion << '\n';
+        return 0;
+    }
+    if (!app::comprueba_archivos(*o, error)) {
+        std::cerr << "atalaya: " << error << '\n';
+        return 2;
+    }
     try {
         return o->headless ? app::run_headless(*o) : app::run_window(*o);
     } catch (const engine::AssetError& e) {

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <sstream>
 
 #include "app/guion.hpp"
@@ -37,10 +39,12 @@ std::string lee(const fs::path& p) {
     return ss.str();
 }
 
-Salida corre(const std::string& args, const std::string& env = "") {
+// `stdout_to`, when given, takes the standard output instead (it is then not read back).
+Salida corre(const std::string& args, const std::string& env = "", const std::string& stdout_to = "") {
     static int n = 0;
     const fs::path out = carpeta() / ("out" + std::to_string(++n)), err = carpeta() / ("err" + std::to_string(n));
-    const std::string cmd = env + " " + ATALAYA_BINARY + std::string(" ") + args + " >" + out.string() + " 2>" + err.string();
+    const std::string cmd = env + " " + ATALAYA_BINARY + std::string(" ") + args + " >" +
+                            (stdout_to.empty() ? out.string() : stdout_to) + " 2>" + err.string();
     const int status = std::system(cmd.c_str());
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, lee(out), lee(err)};
 }
@@ -50,6 +54,22 @@ fs::path escribe(const std::string& name, const std::string& text) {
     std::ofstream(p, std::ios::binary) << text;
     return p;
 }
+
+// A fresh folder of its own for a test that looks at every file in it.
+fs::path subcarpeta(const std::string& name) {
+    const fs::path d = carpeta() / name;
+    fs::remove_all(d);
+    fs::create_directories(d);
+    return d;
+}
+
+std::set<std::string> nombres(const fs::path& dir) {
+    std::set<std::string> out;
+    for (const auto& e : fs::directory_iterator(dir)) out.insert(e.path().filename().string());
+    return out;
+}
+
+std::string comillas(const fs::path& p) { return "'" + p.string() + "'"; }
 
 }  // namespace
 
@@ -195,4 +215,154 @@ TEST(Headless, AnUndefendedBattleEndsWithEveryAttackerEscaped) {
     EXPECT_EQ(j["monedas"], 400 + pagado);
     EXPECT_EQ(j["game_over"], true);
     EXPECT_EQ(j["sounds"]["error"], 277);
+}
+
+TEST(Headless, ReportAndTraceOnOneFileAreRefused) {
+    const fs::path dir = subcarpeta("una_sola");
+    fs::create_directories(dir / "sub");
+    const fs::path r = dir / "r.json";
+    std::ofstream(r) << "kept";
+    fs::create_symlink(r, dir / "enlace.json");
+    fs::create_hard_link(r, dir / "duro.json");
+    const std::string casos[] = {
+        r.string(),
+        (dir / "." / "r.json").string(),
+        (dir / "sub" / ".." / "r.json").string(),
+        (dir / "enlace.json").string(),
+        (dir / "duro.json").string(),
+    };
+    for (const auto& otra : casos) {
+        const Salida s = corre("--headless --frames 5 --report " + r.string() + " --trace " + otra);
+        EXPECT_EQ(s.code, 2) << otra;
+        EXPECT_NE(s.err.find("--report and --trace name the same file"), std::string::npos) << otra << "\n" << s.err;
+        EXPECT_EQ(lee(r), "kept") << otra;
+    }
+    const fs::path nueva = dir / "nueva.txt";  // not there yet
+    const Salida s = corre("--headless --frames 5 --report " + nueva.string() + " --trace " + (dir / "sub" / ".." / "nueva.txt").string());
+    EXPECT_EQ(s.code, 2);
+    EXPECT_FALSE(fs::exists(nueva));
+    // Both on standard output is no file: the trace, then the report.
+    EXPECT_EQ(corre("--headless --frames 5 --report - --trace -").code, 0);
+}
+
+TEST(Headless, BadPathsAndRepeatedOptionsStopBeforeAnythingRuns) {
+    const fs::path dir = subcarpeta("rutas");
+    const fs::path t = dir / "t.txt", s = dir / "s.txt";
+    std::ofstream(s) << "auto-next\n";
+    const std::string traza = " --trace " + t.string();
+    const struct {
+        std::string args, expected;
+    } casos[] = {
+        {"--script " + dir.string() + traza, "--script " + comillas(dir) + ": a folder, not a script"},
+        {"--script " + (dir / "no_hay.txt").string() + traza, "--script " + comillas(dir / "no_hay.txt") + ": cannot read the script"},
+        {"--script ''" + traza, "--script needs a file, not an empty path"},
+        {"--report ''" + traza, "--report needs a file, not an empty path"},
+        {"--trace ''", "--trace needs a file, not an empty path"},
+        {"--screenshot 2:" + traza, "--screenshot needs F:FILE.png"},
+        {"--report " + dir.string() + traza, "--report " + comillas(dir) + ": a folder"},
+        {"--report " + (dir / "no" / "r.json").string() + traza, "--report " + comillas(dir / "no" / "r.json") + ": no folder"},
+        {"--frames 6" + traza, "--frames is given twice"},
+        {"--report " + (dir / "a.json").string() + " --report " + (dir / "b.json").string() + traza, "--report is given twice"},
+        {"--script " + s.string() + " --script " + s.string() + traza, "--script is given twice"},
+        {"--scene splash" + traza, "--scene is given twice"},
+        {"--headless" + traza, "--headless is given twice"},
+        {"--trace " + t.string() + traza, "--trace is given twice"},
+    };
+    for (const auto& c : casos) {
+        std::ofstream(t) << "kept";
+        const Salida r = corre("--headless --frames 5 --scene principal " + c.args);
+        EXPECT_EQ(r.code, 2) << c.args;
+        EXPECT_NE(r.err.find(c.expected), std::string::npos) << c.args << "\n" << r.err;
+        EXPECT_TRUE(r.out.empty()) << c.args;
+        EXPECT_EQ(lee(t), "kept") << c.args;
+    }
+    EXPECT_EQ(nombres(dir), (std::set<std::string>{"t.txt", "s.txt"}));
+    // The screenshot is the one option that repeats.
+    const Salida ok = corre("--headless --frames 3 --scene splash --screenshot 1:" + (dir / "a.png").string() + " --screenshot 2:" +
+                            (dir / "b.png").string());
+    EXPECT_EQ(ok.code, 0) << ok.err;
+    EXPECT_TRUE(fs::exists(dir / "a.png") && fs::exists(dir / "b.png"));
+}
+
+TEST(Script, AcceptsAUtf8ByteOrderMark) {
+    const std::string bom = "\xEF\xBB\xBF";
+    const struct {
+        std::string text;
+        std::size_t events;
+    } casos[] = {
+        {bom + "3 click 1 2\n", 1},
+        {bom + "auto-next\n4 press pausa\n", 2},
+        {bom + "# comment\n5 key p\n", 1},
+        {bom, 0},
+    };
+    for (const auto& c : casos) {
+        std::vector<app::Evento> ev;
+        ASSERT_NO_THROW(ev = app::parse_guion(c.text, "s")) << c.text;
+        EXPECT_EQ(ev.size(), c.events) << c.text;
+    }
+    EXPECT_EQ(app::parse_guion(bom + "3 click 1 2\n", "s").front().frame, 3);
+    EXPECT_THROW(app::parse_guion("3 click 1 2\n" + bom + "4 click 1 2\n", "s"), app::ScriptError) << "only at the start";
+    const fs::path f = escribe("bom.txt", bom + "2 key p\n");
+    const Salida s = corre("--headless --frames 3 --scene principal --script " + f.string() + " --report -");
+    ASSERT_EQ(s.code, 0) << s.err;
+    EXPECT_EQ(nlohmann::json::parse(s.out)["paused"], true);
+}
+
+TEST(Script, ErrorsEchoAtMostSixtyCharactersOfANameOrValue) {
+    const std::string largo(5'000'000, 'a');
+    const std::string eco = std::string(60, 'a') + "\u2026";
+    auto guion = [&](const std::string& text) {
+        try {
+            app::parse_guion(text, "s");
+        } catch (const app::ScriptError& e) {
+            return std::string(e.what());
+        }
+        return std::string("no error");
+    };
+    for (const std::string& text : {"5 " + largo + "\n", "5 press " + largo + "\n", "5 press " + largo + " 1 2\n", "5 key " + largo + "\n"}) {
+        const std::string msg = guion(text);
+        EXPECT_LT(msg.size(), 200u) << msg.substr(0, 300);
+        EXPECT_EQ(msg.rfind("s:1: ", 0), 0u) << msg.substr(0, 300);
+    }
+    EXPECT_NE(guion("5 " + largo + "\n").find("'" + eco + "'"), std::string::npos);
+    EXPECT_NE(guion("5 press " + largo + "\n").find("'" + eco + "'"), std::string::npos);
+    // Cut on a whole character: sixty of them, two bytes each.
+    EXPECT_NE(guion("5 " + [] { std::string s; for (int i = 0; i < 1000; ++i) s += "\u00f1"; return s; }() + "\n")
+                  .find("'" + [] { std::string s; for (int i = 0; i < 60; ++i) s += "\u00f1"; return s; }() + "\u2026'"),
+              std::string::npos);
+
+    const std::vector<std::vector<std::string>> opciones = {
+        {"--" + largo},
+        {"--headless", "--frames", largo},
+        {"--scene", largo},
+        {"--headless", "--frames", "5", "--screenshot", largo},
+    };
+    for (const auto& args : opciones) {
+        std::string error;
+        EXPECT_FALSE(app::parse_opciones(args, error));
+        EXPECT_LT(error.size(), 200u) << error.substr(0, 300);
+        EXPECT_NE(error.find(std::string(58, 'a') + "\u2026'"), std::string::npos) << error.substr(0, 300);
+    }
+
+    const fs::path f = escribe("largo.txt", "3 press " + largo + "\n");
+    const Salida s = corre("--headless --frames 5 --script " + f.string());
+    EXPECT_EQ(s.code, 2);
+    EXPECT_LT(s.err.size(), 400u);
+    EXPECT_NE(s.err.find("largo.txt:1: "), std::string::npos) << s.err.substr(0, 400);
+}
+
+TEST(Headless, PrintsItsVersionAndHelp) {
+    const Salida v = corre("--version");
+    EXPECT_EQ(v.code, 0);
+    EXPECT_EQ(v.out, std::string("atalaya ") + ATALAYA_VERSION + "\n");
+    const std::string numero = v.out.substr(std::string("atalaya ").size());
+    EXPECT_EQ(std::count(numero.begin(), numero.end(), '.'), 2) << "MAJOR.MINOR.PATCH: " << v.out;
+    EXPECT_EQ(numero.find_first_not_of("0123456789.\n"), std::string::npos) << v.out;
+    EXPECT_TRUE(v.err.empty());
+    for (const char* help : {"--help", "-h"}) {
+        const Salida h = corre(help);
+        EXPECT_EQ(h.code, 0) << help;
+        EXPECT_EQ(h.out.rfind("usage: atalaya", 0), 0u) << h.out;
+        EXPECT_NE(h.out.find("--version"), std::string::npos) << h.out;
+    }
 }
