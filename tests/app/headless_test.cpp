@@ -217,6 +217,73 @@ TEST(Headless, AnUndefendedBattleEndsWithEveryAttackerEscaped) {
     EXPECT_EQ(j["sounds"]["error"], 277);
 }
 
+TEST(Headless, AFailedWriteExitsOneNamingTheFile) {
+    const struct {
+        std::string args, stdout_to, expected;
+    } casos[] = {
+        {"--report /dev/full", "", "/dev/full: cannot write the report"},
+        {"--trace /dev/full", "", "/dev/full: cannot write the trace"},
+        {"--report -", "/dev/full", "standard output: cannot write the report"},
+        {"--trace -", "/dev/full", "standard output: cannot write the trace"},
+    };
+    for (const auto& c : casos) {
+        const Salida s = corre("--headless --frames 5 --scene principal " + c.args, "", c.stdout_to);
+        EXPECT_EQ(s.code, 1) << c.args;
+        EXPECT_NE(s.err.find(c.expected), std::string::npos) << c.args << "\n" << s.err;
+    }
+}
+
+TEST(Headless, AFailedRunLeavesTheOutputsAsTheyWere) {
+    const fs::path dir = subcarpeta("intactas");
+    const fs::path r = dir / "r.json", t = dir / "t.txt", nadie = dir / "nadie.txt", vacia = dir / "sin_assets";
+    std::ofstream(nadie) << "3 press nadie\n";
+    fs::create_directories(vacia);
+    const std::string ambas = " --report " + r.string() + " --trace " + t.string();
+    const struct {
+        std::string args, env;
+        int code;
+    } casos[] = {
+        {"--script " + nadie.string() + ambas, "", 2},               // the script fails in frame 3
+        {ambas, "ATALAYA_ASSETS=" + vacia.string(), 2},              // the assets fail before frame 1
+        {"--report " + r.string() + " --trace /dev/full", "", 1},    // the trace cannot be written
+        {"--report /dev/full --trace " + t.string(), "", 1},         // the report cannot be written
+    };
+    for (const auto& c : casos) {
+        std::ofstream(r) << "the last report";
+        std::ofstream(t) << "the last trace";
+        const Salida s = corre("--headless --frames 5 --scene principal " + c.args, c.env);
+        EXPECT_EQ(s.code, c.code) << c.args << "\n" << s.err;
+        EXPECT_EQ(lee(r), "the last report") << c.args;
+        EXPECT_EQ(lee(t), "the last trace") << c.args;
+        EXPECT_EQ(nombres(dir), (std::set<std::string>{"r.json", "t.txt", "nadie.txt", "sin_assets"})) << "nothing left over: " << c.args;
+    }
+}
+
+TEST(Headless, OutputsReplaceTheirTargetsWhole) {
+    const fs::path dir = subcarpeta("reemplazo");
+    const fs::path r = dir / "r.json", t = dir / "t.txt", real = dir / "real.json", enlace = dir / "enlace.json";
+    std::ofstream(r) << std::string(100'000, 'x');
+    std::ofstream(t) << std::string(100'000, 'y');
+    fs::permissions(r, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    const Salida a = corre("--headless --frames 5 --scene principal --report " + r.string() + " --trace " + t.string());
+    ASSERT_EQ(a.code, 0) << a.err;
+    EXPECT_EQ(nlohmann::json::parse(lee(r))["frames"], 5) << "no tail of the old file";
+    EXPECT_EQ(lee(t).rfind("0 scene principal\n", 0), 0u);
+    EXPECT_EQ(lee(t).find('y'), std::string::npos);
+    EXPECT_EQ(fs::status(r).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read)
+        << "the report keeps its file's permissions";
+
+    // Through a link the report lands in the linked file, and the link stays; a device stays one.
+    std::ofstream(real) << "old";
+    fs::create_symlink(real, enlace);
+    const Salida b = corre("--headless --frames 5 --report " + enlace.string() + " --trace /dev/null");
+    ASSERT_EQ(b.code, 0) << b.err;
+    EXPECT_TRUE(fs::is_symlink(enlace));
+    EXPECT_EQ(nlohmann::json::parse(lee(real))["frames"], 5);
+    EXPECT_TRUE(fs::is_character_file("/dev/null"));
+    EXPECT_EQ(nombres(dir), (std::set<std::string>{"r.json", "t.txt", "real.json", "enlace.json"})) << "no temporary file left";
+}
+
 TEST(Headless, ReportAndTraceOnOneFileAreRefused) {
     const fs::path dir = subcarpeta("una_sola");
     fs::create_directories(dir / "sub");
@@ -282,6 +349,19 @@ TEST(Headless, BadPathsAndRepeatedOptionsStopBeforeAnythingRuns) {
                             (dir / "b.png").string());
     EXPECT_EQ(ok.code, 0) << ok.err;
     EXPECT_TRUE(fs::exists(dir / "a.png") && fs::exists(dir / "b.png"));
+}
+
+TEST(Headless, EventsAfterTheLastFrameAreWarnedAbout) {
+    const fs::path tarde = escribe("tarde.txt", "3 move 10 10\n9 key p\n12 move 5 5\n");
+    const Salida s = corre("--headless --frames 5 --scene principal --script " + tarde.string() + " --report -");
+    ASSERT_EQ(s.code, 0) << s.err;
+    EXPECT_EQ(nlohmann::json::parse(s.out)["frames"], 5);
+    EXPECT_NE(s.err.find("warning: " + tarde.string() + ":2: 2 events after the last frame 5 are not played (the first in frame 9)"),
+              std::string::npos)
+        << s.err;
+    const Salida a_tiempo = corre("--headless --frames 12 --scene principal --script " + tarde.string());
+    EXPECT_EQ(a_tiempo.code, 0);
+    EXPECT_TRUE(a_tiempo.err.empty()) << a_tiempo.err;
 }
 
 TEST(Script, AcceptsAUtf8ByteOrderMark) {
