@@ -6,6 +6,12 @@
 //  BM_BatallaDefendida the battle defended by the strategy (tools/estrategia/estrategia.txt),
 //                     fed through the headless runner's script player for the 90,000 frames
 //                     that the headless check runs; the same counters, and the lives left.
+//  BM_Soak            30 defended battles one after another in one game, the battle screen
+//                     opened anew for each as the title's Empezar does; the processor time of
+//                     each battle and the resident memory after it (/proc/self/statm), the first
+//                     against the last. A leak or a slowdown over a long session shows here;
+//                     the memory must stay within 5 % of the first battle's, and every battle
+//                     must end in the same state.
 //  BM_Multitud/N      one frame with N attackers alive at once on the four lanes, to show
 //                     that the cost grows about linearly with the number of units.
 //  BM_BatallaQuieta   one frame of an idle battle (before the first attackers come).
@@ -16,6 +22,11 @@
 //   taskset -c 2 build/atalaya_bench --benchmark_filter=Batalla   (one core, for the speed-ups)
 
 #include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <ctime>
+#include <cstdio>
+#include <fstream>
 
 #include "app/guion.hpp"
 #include "app/juego.hpp"
@@ -107,6 +118,64 @@ void BM_BatallaDefendida(benchmark::State& state) {
     state.counters["speedup_at_60fps"] = benchmark::Counter(static_cast<double>(frames) / 60.0, benchmark::Counter::kIsRate);
 }
 
+// Processor time of this thread, in ms: a battle's cost, whatever else shares the machine.
+double cpu_ms() {
+    timespec t{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
+// Resident memory of this process, in MiB.
+double residente_mib() {
+    std::ifstream statm("/proc/self/statm");
+    long long size = 0, resident = 0;
+    statm >> size >> resident;
+    return static_cast<double>(resident) * static_cast<double>(::sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+void BM_Soak(benchmark::State& state) {
+    constexpr int kBatallas = 30;
+    constexpr long long kFrames = 90'000;
+    const std::vector<app::Evento> guion = app::lee_guion(ATALAYA_ESTRATEGIA);
+    for (auto _ : state) {
+        Partida p;
+        std::vector<double> ms, mib;
+        std::uint64_t estado = 0;
+        for (int b = 0; b < kBatallas; ++b) {
+            if (b > 0) p.juego.tree.set_scene_now("principal");
+            app::Reproductor reproductor(guion, ATALAYA_ESTRATEGIA);
+            const double t0 = cpu_ms();
+            try {
+                for (long long f = 1; f <= kFrames; ++f) {
+                    reproductor.entrega(p.juego.tree, f);
+                    p.juego.tree.run_frame(1);
+                }
+            } catch (const app::ScriptError& e) {
+                state.SkipWithError(e.what());
+                return;
+            }
+            ms.push_back(cpu_ms() - t0);
+            mib.push_back(residente_mib());
+            const std::uint64_t h = p.juego.tree.state_hash();
+            if (b == 0) estado = h;
+            std::fprintf(stderr, "BM_Soak battle %2d: %8.1f ms of processor, %7.1f MiB resident%s\n", b + 1, ms.back(), mib.back(),
+                         h == estado ? "" : ", a different end");
+            if (h != estado) {
+                state.SkipWithError("a battle ended in another state than the first");
+                return;
+            }
+        }
+        state.counters["battles"] = kBatallas;
+        state.counters["first_battle_ms"] = ms.front();
+        state.counters["last_battle_ms"] = ms.back();
+        state.counters["first_rss_mib"] = mib.front();
+        state.counters["last_rss_mib"] = mib.back();
+        state.counters["rss_growth_pct"] = 100.0 * (mib.back() - mib.front()) / mib.front();
+        state.counters["time_growth_pct"] = 100.0 * (ms.back() - ms.front()) / ms.front();
+        if (mib.back() > 1.05 * mib.front()) state.SkipWithError("resident memory grew by more than 5 % over the battles");
+    }
+}
+
 void BM_Multitud(benchmark::State& state) {
     Partida p;
     const auto n = state.range(0);
@@ -138,6 +207,7 @@ void BM_Dibujo(benchmark::State& state) {
 BENCHMARK(BM_Dibujo)->Arg(0)->Arg(50)->Arg(200)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BatallaEntera)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_BatallaDefendida)->Unit(benchmark::kMillisecond)->MinTime(5.0);
+BENCHMARK(BM_Soak)->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK(BM_Multitud)->Arg(250)->Arg(500)->Arg(1000)->Arg(2000)->Iterations(300)->Unit(benchmark::kMicrosecond)->Complexity(benchmark::oN);
 BENCHMARK(BM_BatallaQuieta);
 
