@@ -9,11 +9,11 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <fstream>
 #include <iostream>
 #include <optional>
-#include <regex>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -35,15 +35,39 @@ std::string numero(double v) {
     return std::string(buf, r.ptr);
 }
 
-// The value of attribute NAME inside the opening tag, if it has one.
-std::optional<std::string> atributo(const std::string& tag, const std::string& name) {
-    std::smatch m;
-    if (std::regex_search(tag, m, std::regex("\\s" + name + "\\s*=\\s*\"([^\"]*)\""))) return m[1].str();
-    return std::nullopt;
+// Where attribute NAME stands inside the opening tag: the span from the space before its name
+// to its closing quote, and its value; npos when it has none.
+struct Atributo {
+    std::size_t desde = std::string::npos, hasta = 0;
+    std::string valor;
+};
+
+Atributo busca(const std::string& tag, const std::string& name) {
+    for (std::size_t at = tag.find(name); at != std::string::npos; at = tag.find(name, at + 1)) {
+        if (at == 0 || !std::isspace(static_cast<unsigned char>(tag[at - 1]))) continue;
+        std::size_t i = at + name.size();
+        while (i < tag.size() && std::isspace(static_cast<unsigned char>(tag[i]))) ++i;
+        if (i >= tag.size() || tag[i] != '=') continue;
+        ++i;
+        while (i < tag.size() && std::isspace(static_cast<unsigned char>(tag[i]))) ++i;
+        if (i >= tag.size() || tag[i] != '"') continue;
+        const std::size_t fin = tag.find('"', i + 1);
+        if (fin == std::string::npos) continue;
+        return {at - 1, fin + 1, tag.substr(i + 1, fin - i - 1)};
+    }
+    return {};
 }
 
-std::string sin_atributo(const std::string& tag, const std::string& name) {
-    return std::regex_replace(tag, std::regex("\\s" + name + "\\s*=\\s*\"[^\"]*\""), "");
+// The value of attribute NAME inside the opening tag, if it has one.
+std::optional<std::string> atributo(const std::string& tag, const std::string& name) {
+    const Atributo a = busca(tag, name);
+    if (a.desde == std::string::npos) return std::nullopt;
+    return a.valor;
+}
+
+std::string sin_atributo(std::string tag, const std::string& name) {
+    for (Atributo a = busca(tag, name); a.desde != std::string::npos; a = busca(tag, name)) tag.erase(a.desde, a.hasta - a.desde);
+    return tag;
 }
 
 double longitud(const std::string& file, const std::string& v) {
@@ -72,7 +96,9 @@ struct Cuadrado {
         c.after = text.substr(end);
         const auto width = atributo(c.tag, "width"), height = atributo(c.tag, "height");
         if (const auto vb = atributo(c.tag, "viewBox")) {
-            std::istringstream in(std::regex_replace(*vb, std::regex(","), " "));
+            std::string espacios = *vb;
+            std::replace(espacios.begin(), espacios.end(), ',', ' ');
+            std::istringstream in(espacios);
             if (!(in >> c.x >> c.y >> c.w >> c.h) || c.w <= 0 || c.h <= 0) {
                 throw std::runtime_error(file + ": malformed viewBox '" + *vb + "'");
             }
