@@ -42,6 +42,9 @@ void botonera_espacio::ready() {
 }
 
 void botonera_espacio::compra(const Compra& c) {
+    // A menu closed or used already sells nothing more, even in the frame it goes (a second
+    // click in one frame would put a second building on the plot).
+    if (is_queued_for_deletion()) return;
     escenario* esc = busca_escenario(*this);
     if (!esc->quita_monedas(precio(c.plantilla))) {
         esc->audio(escenario::ERROR);

@@ -20,6 +20,8 @@ engine::Requirements espacio::requisitos(const Nombre&) {
 void espacio::ready() { parte<engine::Button>("boton").set_name(name()); }
 
 void espacio::abre() {
+    // A plot built on opens no menu in the frame it goes.
+    if (is_queued_for_deletion()) return;
     escenario* esc = busca_escenario(*this);
     auto menu = tree()->templates()->get(MENU).instantiate_as<botonera_espacio>();
     menu->set_position(position());
