@@ -44,6 +44,8 @@ void interfaz::ready() {
     globo_ = find("globo");
     avance_ = find("avance");
     estadisticas_ = find("estadisticas");
+    lineas_[0] = estadisticas_->find_as<Label>("titulo");
+    for (int i = 1; i <= 4; ++i) lineas_[i] = estadisticas_->find_as<Label>("linea" + std::to_string(i));
     alcance_->hide();
     globo_->hide();
     avance_->hide();
@@ -122,7 +124,10 @@ void interfaz::vigila() {
     hijos_vistos_ = esc_->children().size();
     vigilados_.clear();
     auto anota = [&](Node* dueno, Node* b, Vigilado::Que que, const char* plantilla = nullptr, int recluta = 0) {
-        if (auto* boton = dynamic_cast<Button*>(b)) vigilados_.push_back({dueno, boton, que, plantilla, recluta});
+        const int precio = que == Vigilado::Que::Compra    ? botonera_espacio::precio(plantilla)
+                           : que == Vigilado::Que::Recluta ? casucha::precio(recluta)
+                                                           : 0;
+        if (auto* boton = dynamic_cast<Button*>(b)) vigilados_.push_back({dueno, boton, que, plantilla, recluta, precio});
     };
     for (const auto& c : esc_->children()) {
         if (c->is_queued_for_deletion()) continue;
@@ -144,8 +149,8 @@ void interfaz::precios() {
         Button* b = v.boton.get();
         if (!b) continue;
         switch (v.que) {
-            case Vigilado::Que::Compra: gris(*b, monedas < botonera_espacio::precio(v.plantilla)); break;
-            case Vigilado::Que::Recluta: gris(*b, monedas < casucha::precio(v.recluta)); break;
+            case Vigilado::Que::Compra:
+            case Vigilado::Que::Recluta: gris(*b, monedas < v.precio); break;
             case Vigilado::Que::Mejora: {
                 const auto* t = static_cast<const torre*>(v.dueno.get());
                 gris(*b, t->cuantosvan < 3 && monedas < precio_mejora(*t));
@@ -301,16 +306,21 @@ void interfaz::estadisticas() {
     if (!mostrar) return;
     const auto& e = esc_->estadisticas;
     const long long segundos = e.frames / 60;
+    const std::array<long long, 10> cifras{esc_->laola, segundos,   e.abatidos,  e.escapados, e.ganadas,
+                                           e.gastadas,  e.reclutas, e.caidos,    esc_->vidas, esc_->monedas};
+    if (escritas_ && cifras == cifras_) return;  // the same lines as last frame
+    escritas_ = true;
+    cifras_ = cifras;
     char tiempo[32];
     std::snprintf(tiempo, sizeof tiempo, "%lld:%02lld", segundos / 60, segundos % 60);
-    estadisticas_->find_as<Label>("titulo")->set_text("Oleada " + std::to_string(esc_->laola) + " · " + tiempo);
+    lineas_[0]->set_text("Oleada " + std::to_string(esc_->laola) + " · " + tiempo);
     const std::string lineas[4] = {
         "Abatidos " + std::to_string(e.abatidos) + " · Escapados " + std::to_string(e.escapados),
         "Monedas ganadas " + std::to_string(e.ganadas) + " · gastadas " + std::to_string(e.gastadas),
         "Reclutas " + std::to_string(e.reclutas) + " · caídos " + std::to_string(e.caidos),
         "Vidas " + std::to_string(esc_->vidas) + " · Monedas " + std::to_string(esc_->monedas),
     };
-    for (int i = 1; i <= 4; ++i) estadisticas_->find_as<Label>("linea" + std::to_string(i))->set_text(lineas[i - 1]);
+    for (int i = 1; i <= 4; ++i) lineas_[i]->set_text(lineas[i - 1]);
 }
 
 }  // namespace atalaya

@@ -6,6 +6,7 @@
 // pressed: the refusal sound is the rule), the kinds of the next wave beside the next-wave
 // shield, and the battle's statistics in the pause screen and under the game-over banner.
 
+#include <array>
 #include <map>
 #include <string>
 #include <vector>
@@ -52,6 +53,7 @@ private:
         enum class Que { Compra, Recluta, Mejora, Abre } que;
         const char* plantilla = nullptr;  // what a purchase builds
         int recluta = 0;                  // a hut's button, 1 to 8
+        int precio = 0;                   // of a purchase or a recruit, from the catalogue
     };
     void vigila();
     const Torre& torre_de(const std::string& kind) const;
@@ -67,6 +69,10 @@ private:
     engine::Node* globo_ = nullptr;
     engine::Node* avance_ = nullptr;
     engine::Node* estadisticas_ = nullptr;
+    engine::Label* lineas_[5] = {};  // the statistics' title and its four lines
+    // The figures the statistics last wrote; the lines are written again only when one changes.
+    std::array<long long, 10> cifras_{};
+    bool escritas_ = false;
     int ola_mostrada_ = -1;
     std::vector<Vigilado> vigilados_;
     std::size_t hijos_vistos_ = static_cast<std::size_t>(-1);
