@@ -14,6 +14,9 @@
 //                     must end in the same state.
 //  BM_Multitud/N      one frame with N attackers alive at once on the four lanes, to show
 //                     that the cost grows about linearly with the number of units.
+//  BM_Refriega/N      one frame with N attackers fighting N/10 commoners posted among them:
+//                     the crowd in contact, with every body's health raised so that the
+//                     fights last the whole measurement.
 //  BM_BatallaQuieta   one frame of an idle battle (before the first attackers come).
 //  BM_Dibujo/N        drawing one 1920x1080 battle frame with N attackers through SDL's
 //                     software renderer (the slowest way the game draws).
@@ -31,9 +34,11 @@
 #include "app/guion.hpp"
 #include "app/juego.hpp"
 #include "app/reproductor.hpp"
+#include "game/attackers/atacante.hpp"
 #include "game/battlefield/catalogo.hpp"
 #include "game/battlefield/escenario.hpp"
 #include "game/battlefield/oleadas.hpp"
+#include "game/defenders/defensor.hpp"
 #include "platform/offscreen.hpp"
 #include "platform/sdl_audio.hpp"
 
@@ -185,6 +190,34 @@ void BM_Multitud(benchmark::State& state) {
     state.SetComplexityN(n);
 }
 
+void BM_Refriega(benchmark::State& state) {
+    Partida p;
+    const auto n = state.range(0);
+    p.multitud(n);
+    // A commoner beside every tenth attacker, holding its spot; nobody falls while measured.
+    const auto& hijos = p.esc->fulanos()->children();
+    std::vector<engine::Vec2> puestos;
+    for (std::size_t i = 0; i < hijos.size(); i += 10) puestos.push_back(hijos[i]->position() + engine::Vec2{-40, 0});
+    for (auto& c : hijos) {
+        if (auto* a = dynamic_cast<atalaya::atacante*>(c.get())) a->vida = 1'000'000'000;
+    }
+    for (const engine::Vec2 donde : puestos) {
+        auto d = p.juego.library.get("plebello1").instantiate_as<atalaya::defensor>();
+        d->set_position(donde);
+        d->vida = 1e12;
+        p.esc->fulanos()->add(std::move(d));
+    }
+    p.juego.tree.run_frame(1);
+    for (auto _ : state) p.juego.tree.run_frame(1);
+    int peleando = 0;
+    for (const auto& c : hijos) {
+        if (auto* a = dynamic_cast<atalaya::atacante*>(c.get())) peleando += !a->caminante.move;
+    }
+    state.counters["attackers_fighting"] = peleando;
+    state.counters["defenders"] = static_cast<double>(puestos.size());
+    state.SetComplexityN(n);
+}
+
 void BM_BatallaQuieta(benchmark::State& state) {
     Partida p;
     for (auto _ : state) {
@@ -208,7 +241,10 @@ BENCHMARK(BM_Dibujo)->Arg(0)->Arg(50)->Arg(200)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BatallaEntera)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_BatallaDefendida)->Unit(benchmark::kMillisecond)->MinTime(5.0);
 BENCHMARK(BM_Soak)->Iterations(1)->Unit(benchmark::kSecond);
-BENCHMARK(BM_Multitud)->Arg(250)->Arg(500)->Arg(1000)->Arg(2000)->Iterations(300)->Unit(benchmark::kMicrosecond)->Complexity(benchmark::oN);
+BENCHMARK(BM_Multitud)->Arg(100)->Arg(250)->Arg(500)->Arg(1000)->Arg(2000)->Arg(5000)->Arg(10000)->Iterations(300)
+    ->Unit(benchmark::kMicrosecond)->Complexity(benchmark::oN);
+BENCHMARK(BM_Refriega)->Arg(100)->Arg(1000)->Arg(5000)->Arg(10000)->Iterations(300)->Unit(benchmark::kMicrosecond)
+    ->Complexity(benchmark::oN);
 BENCHMARK(BM_BatallaQuieta);
 
 BENCHMARK_MAIN();
