@@ -26,6 +26,7 @@ NodeId SlotTable::acquire(Node* n) {
 }
 
 void SlotTable::release(NodeId id) {
+    ++releases_;
     slots_[id.slot].node = nullptr;
     free_slots_.push_back(id.slot);
 }
@@ -197,7 +198,7 @@ void Node::set_property(Property p, const PropertyValue& v) {
         case Property::Rotation: rotation_ = num(); break;
         case Property::Opacity: modulate_.a = num(); break;
         case Property::Visible: visible_ = std::holds_alternative<bool>(v) ? std::get<bool>(v) : num() != 0.0; break;
-        case Property::Frame: break;
+        case Property::Frame: set_frame_property(v); break;
     }
 }
 

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "engine/math.hpp"
+#include "engine/pool.hpp"
 
 namespace engine {
 
@@ -46,6 +47,9 @@ public:
         return s.generation == id.generation ? s.node : nullptr;
     }
     std::uint64_t next_serial() { return next_serial_++; }
+    // How many slots have been given up so far. While it stays the same, every id resolves
+    // to what it resolved to before, so a node found then may be used without asking again.
+    std::uint64_t releases() const { return releases_; }
 
 private:
     struct Slot {
@@ -55,6 +59,7 @@ private:
     std::vector<Slot> slots_;  // starts empty, so that the table needs no start-up code
     std::vector<std::uint32_t> free_slots_;
     std::uint64_t next_serial_ = 1;
+    std::uint64_t releases_ = 0;
 };
 // Built at compile time and never destroyed, so that nodes may be made and freed at any time
 // of the program's start and end.
@@ -109,7 +114,7 @@ enum class Property { Position, PositionX, PositionY, Scale, ScaleX, ScaleY, Rot
 using PropertyValue = std::variant<double, Vec2, bool>;
 
 // Whether a node runs while the tree is paused.
-enum class PauseMode { Inherit, Stop, Always };
+enum class PauseMode : std::uint8_t { Inherit, Stop, Always };
 
 class Node {
 public:
@@ -117,6 +122,9 @@ public:
     virtual ~Node();
     Node(const Node&) = delete;
     Node& operator=(const Node&) = delete;
+    // Every node, of whatever class, lives in the node pool (engine/pool.hpp).
+    static void* operator new(std::size_t size) { return NodePool::allocate(size); }
+    static void operator delete(void* p, std::size_t size) noexcept { NodePool::release(p, size); }
 
     // --- identity and tree structure ---
     NodeId id() const { return id_; }
@@ -207,15 +215,32 @@ public:
     virtual bool invoke(std::string_view /*method*/, Node* /*arg*/ = nullptr) { return false; }
     virtual void hash_state(Hasher& h) const;
     virtual void draw(Renderer& /*r*/, const Transform& /*global*/, const Color& /*tint*/) const {}
-    virtual void set_property(Property p, const PropertyValue& v);
+    // Sets a property as an animation track or a template does. Placement, opacity and
+    // visibility are the node's own fields, written without asking its class, so that an
+    // animation step only writes to the nodes it moves; the frame is the class's own
+    // (set_frame_property).
+    void set_property(Property p, const PropertyValue& v);
+    virtual void set_frame_property(const PropertyValue& /*v*/) {}
 
     // --- cheap kind tests, for the hot paths instead of a dynamic_cast ---
+    // Which of the engine's kinds with a list of their own in the tree a node is.
+    enum class EngineKind : std::uint8_t { Other, Timer, AnimationPlayer, Area, Body };
+    virtual EngineKind engine_kind() const { return EngineKind::Other; }
     virtual Body* as_body() { return nullptr; }
     virtual const Body* as_body() const { return nullptr; }
     // A class may answer a tag of its own here (the address of something it owns), so that
     // its nodes can be told apart without a dynamic_cast. The engine never reads it. While a
     // node is being destroyed it already answers as its base classes do.
     virtual const void* class_tag() const { return nullptr; }
+
+    // Ask for the memory of a node ahead of its turn (see the layout of the fields below):
+    // what a list's walk reads (the class, the tree, the switches), or the placement that an
+    // animation is about to write.
+    void prefetch() const {
+        __builtin_prefetch(this);
+        __builtin_prefetch(&tree_);
+    }
+    void prefetch_placement() const { __builtin_prefetch(&position_, 1); }
 
     // Gives up the slots of this subtree, children first (the order in which destroying it
     // would), so that nothing in it resolves any more; for a subtree about to be destroyed.
@@ -227,31 +252,39 @@ private:
     void leave_tree();
     std::unique_ptr<Node> detach_child(Node* child);
 
+    // The fields are laid out for the node pool, which starts every node on a cache line.
+    // A step reads few of them, and those are placed so that it reads few lines:
+    //  - the placement (bytes 128 to 168, one line), which animations and walkers write, with
+    //    no need of the class (see set_property);
+    //  - the tree and the switches at the end (200 to 216), where the fields a class declares
+    //    first come right after them: a timer's count, an animation player's clock or a
+    //    body's layer share that line (192 to 256), and the tree's lists read nothing else
+    //    of a timer, a player, an area or a body.
+    // The rest comes first: the name, the children and the groups, looked up by path and
+    // walked when the tree changes.
     std::string name_;
-    NodeId id_;
-    std::uint64_t serial_ = 0;
-    Node* parent_ = nullptr;
-    Node* owner_ = nullptr;
-    SceneTree* tree_ = nullptr;
     std::vector<std::unique_ptr<Node>> children_;
     std::vector<std::string> groups_;
-
-    Vec2 position_{};
-    Vec2 scale_{1.0, 1.0};
-    double rotation_ = 0.0;
-    Color modulate_{};
-    bool visible_ = true;
-    bool y_sort_ = false;
+    Node* owner_ = nullptr;
+    std::uint64_t serial_ = 0;
+    NodeId id_;
     int z_ = 0;
-
+    PauseMode pause_mode_ = PauseMode::Inherit;
+    bool holds_slot_ = true;
+    Node* parent_ = nullptr;
+    Vec2 position_{};
+    double rotation_ = 0.0;
+    Vec2 scale_{1.0, 1.0};
+    Color modulate_{};
+    SceneTree* tree_ = nullptr;
     bool fixed_on_ = false;
     bool frame_on_ = false;
+    bool visible_ = true;
+    bool queued_free_ = false;
+    bool y_sort_ = false;
     bool in_fixed_list_ = false;  // bookkeeping of the tree's processing lists
     bool in_frame_list_ = false;
     bool in_kind_list_ = false;
-    bool queued_free_ = false;
-    bool holds_slot_ = true;
-    PauseMode pause_mode_ = PauseMode::Inherit;
 };
 
 template <class T>

@@ -42,12 +42,8 @@ void Sprite::draw(Renderer& r, const Transform& global, const Color& tint) const
     r.draw_picture(*p, global * translation(corner), tint);
 }
 
-void Sprite::set_property(Property p, const PropertyValue& v) {
-    if (p == Property::Frame) {
-        set_frame(static_cast<int>(std::lround(std::holds_alternative<double>(v) ? std::get<double>(v) : 0.0)));
-        return;
-    }
-    Node::set_property(p, v);
+void Sprite::set_frame_property(const PropertyValue& v) {
+    set_frame(static_cast<int>(std::lround(std::holds_alternative<double>(v) ? std::get<double>(v) : 0.0)));
 }
 
 void Sprite::hash_state(Hasher& h) const {
@@ -102,8 +98,10 @@ void ClickZone::mouse_event(const MouseEvent& e) {
 // --- Shape ---
 
 std::vector<Shape*>* Shape::list() {
-    if (auto* b = dynamic_cast<Body*>(parent())) return &b->shapes_;
-    if (auto* a = dynamic_cast<Area*>(parent())) return &a->shapes_;
+    Node* p = parent();
+    if (!p) return nullptr;
+    if (Body* b = p->as_body()) return &b->shapes_;
+    if (p->engine_kind() == EngineKind::Area) return &static_cast<Area*>(p)->shapes_;
     return nullptr;
 }
 
@@ -192,28 +190,35 @@ void AnimationPlayer::play(const std::string& name) {
     auto it = lib_->find(name);
     if (it == lib_->end()) return;
     current_ = &it->second;
+    pistas_.clear();
     targets_.clear();
     for (const auto& track : current_->tracks) {
         Node* n = track.node.empty() ? parent() : (parent() ? parent()->find(track.node) : nullptr);
+        pistas_.push_back({n, 0});
         targets_.push_back(n ? n->id() : NodeId{});
     }
-    cursors_.assign(current_->tracks.size(), 0);
+    resolved_at_ = slot_table().releases();
     apply(0.0);
 }
 
 void AnimationPlayer::apply(double t) {
     if (!current_) return;
+    if (resolved_at_ != slot_table().releases()) {  // some node has gone since: ask again
+        for (std::size_t i = 0; i < pistas_.size(); ++i) pistas_[i].node = resolve_node(targets_[i]);
+        resolved_at_ = slot_table().releases();
+    }
     for (std::size_t i = 0; i < current_->tracks.size(); ++i) {
         const auto& track = current_->tracks[i];
-        Node* target = resolve_node(targets_[i]);
+        Pista& pista = pistas_[i];
+        Node* target = pista.node;
         if (!target || track.keys.empty()) continue;
         const auto& keys = track.keys;
         // The first key after t, as upper_bound finds it, walked on from where the last time
         // left it: time only goes back when a loop starts over.
-        std::size_t next = cursors_[i];
+        std::size_t next = pista.cursor;
         if (next > 0 && keys[next - 1].first > t) next = 0;
         while (next < keys.size() && !(t < keys[next].first)) ++next;
-        cursors_[i] = static_cast<std::uint32_t>(next);
+        pista.cursor = static_cast<std::uint32_t>(next);
         if (next == 0) {
             target->set_property(track.property, keys.front().second);
         } else if (next == keys.size() || track.discrete) {
@@ -232,8 +237,9 @@ void AnimationPlayer::apply(double t) {
 }
 
 void AnimationPlayer::fire_calls(double from, double to, bool inclusive_end) {
+    if (!current_ || current_->calls.empty()) return;
     Node* target = parent();
-    if (!target || !current_) return;
+    if (!target) return;
     const Animation* anim = current_;
     for (const auto& k : anim->calls) {
         const bool in = k.time >= from && (k.time < to || (inclusive_end && k.time <= to));

@@ -41,7 +41,7 @@ public:
     bool centered = true;
     Vec2 offset{};
     void draw(Renderer& r, const Transform& global, const Color& tint) const override;
-    void set_property(Property p, const PropertyValue& v) override;
+    void set_frame_property(const PropertyValue& v) override;
     void hash_state(Hasher& h) const override;
 
 private:
@@ -144,6 +144,7 @@ public:
     void set_static_mode(bool s) { static_mode_ = s; }
     Body* as_body() final { return this; }
     const Body* as_body() const final { return this; }
+    EngineKind engine_kind() const final { return EngineKind::Body; }
 
 private:
     friend class Shape;
@@ -157,9 +158,24 @@ private:
 // the shapes is removed or disabled, or when the body leaves the tree.
 class Area : public Node {
 public:
-    using Node::Node;
+    // First, beside the node's own fields, with what the area holds: the overlap pass reads
+    // them every step.
     unsigned mask = ~0u;
     bool monitoring = true;
+
+private:
+    friend class SceneTree;
+    friend class Shape;
+    struct Inside {
+        NodeId body;
+        std::uint64_t order;
+        int pairs;
+    };
+    std::vector<Inside> inside_;
+    std::vector<Shape*> shapes_;
+
+public:
+    using Node::Node;
     // Code subscribers (see the note at the top).
     std::vector<std::function<void(Body*)>> on_enter;
     std::vector<std::function<void(Body*)>> on_exit;
@@ -169,22 +185,52 @@ public:
     const std::vector<Shape*>& shapes() const { return shapes_; }
     bool overlaps(const Body* b) const;
 
-private:
-    friend class SceneTree;
-    struct Inside {
-        NodeId body;
-        std::uint64_t order;
-        int pairs;
+    // The bodies inside, in the order they came in, as overlapping_bodies() lists them but
+    // without making the list: for a scan every frame. Walk it only while nothing changes what
+    // the area holds (the overlap pass and the end-of-frame frees do).
+    class Inside_range {
+    public:
+        class iterator {
+        public:
+            iterator(const Inside* p, const Inside* end) : p_(p), end_(end) { skip(); }
+            Body* operator*() const { return static_cast<Body*>(resolve_node(p_->body)); }  // ids of bodies only
+            iterator& operator++() {
+                ++p_;
+                skip();
+                return *this;
+            }
+            bool operator!=(const iterator& o) const { return p_ != o.p_; }
+
+        private:
+            void skip() {
+                while (p_ != end_ && !resolve_node(p_->body)) ++p_;
+            }
+            const Inside* p_;
+            const Inside* end_;
+        };
+        iterator begin() const { return {begin_, end_}; }
+        iterator end() const { return {end_, end_}; }
+
+    private:
+        friend class Area;
+        Inside_range(const Inside* b, const Inside* e) : begin_(b), end_(e) {}
+        const Inside* begin_;
+        const Inside* end_;
     };
+    Inside_range bodies_inside() const { return {inside_.data(), inside_.data() + inside_.size()}; }
+    EngineKind engine_kind() const final { return EngineKind::Area; }
+
+private:
     void report_enter(Body* b);
     void report_exit(Body* b);
-    friend class Shape;
-    std::vector<Inside> inside_;
-    std::vector<Shape*> shapes_;
 };
 
 // Counts whole fixed steps, so that a 2 s timer fires after exactly 120 steps.
 class Timer : public Node {
+private:
+    bool running_ = false;  // first, beside the node's own fields: a step reads them
+    int left_ = 0;
+
 public:
     using Node::Node;
     double wait_time = 1.0;
@@ -200,10 +246,9 @@ public:
     void advance();                // one fixed step
     void ready() override;
     void hash_state(Hasher& h) const override;
-
-private:
-    bool running_ = false;
-    int left_ = 0;
+    // Asks for the memory a step reads, ahead of the timer's turn in the tree's list.
+    void prefetch() const { __builtin_prefetch(&left_); }
+    EngineKind engine_kind() const final { return EngineKind::Timer; }
 };
 
 // One animation: value tracks on nodes and call keys on the player's parent.
@@ -237,19 +282,39 @@ public:
     const std::string& current() const;
     bool playing() const { return current_ != nullptr; }
     double position() const { return time_; }
-    std::string autoplay;
     void advance(double dt);
     void ready() override;
     void hash_state(Hasher& h) const override;
+    // Ahead of the player's turn in the tree's list, in two stages: its own fields, then,
+    // once those have come, its tracks and the nodes they move.
+    void prefetch() const { __builtin_prefetch(&time_); }
+    EngineKind engine_kind() const final { return EngineKind::AnimationPlayer; }
+    void prefetch_tracks() const {
+        if (!current_) return;
+        __builtin_prefetch(pistas_.data());
+        for (const Pista& p : pistas_) {
+            if (p.node) p.node->prefetch_placement();
+        }
+    }
 
 private:
     void apply(double t);
     void fire_calls(double from, double to, bool inclusive_end);
-    std::vector<NodeId> targets_;  // each track's node, found when the animation starts
-    std::vector<std::uint32_t> cursors_;  // each track's first key after the time last applied
-    std::shared_ptr<const std::map<std::string, Animation>> lib_;
+    // What each step reads comes first.
     const Animation* current_ = nullptr;
     double time_ = 0.0;
+    std::uint64_t resolved_at_ = ~std::uint64_t{0};
+    struct Pista {
+        Node* node;            // the track's node as its id resolved when the slots had been
+                               // given up `resolved_at_` times (nullptr: nothing)
+        std::uint32_t cursor;  // the track's first key after the time last applied
+    };
+    PoolVector<Pista> pistas_;    // one per track: four of them fill one cache line
+    std::vector<NodeId> targets_;  // each track's node, found when the animation starts
+    std::shared_ptr<const std::map<std::string, Animation>> lib_;
+
+public:
+    std::string autoplay;
 };
 
 // Named samples; play() starts one without stopping the others.

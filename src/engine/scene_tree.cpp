@@ -21,6 +21,26 @@ struct WorldShape {
     int owner;  // index into the pass's body list (bodies) or area list (areas)
 };
 
+// Shapes placed in one pass, in storage kept from pass to pass and not cleared for each
+// shape: place() writes every field that the overlap tests read of it.
+class ShapeList {
+public:
+    WorldShape& add() {
+        if (n_ == v_.size()) v_.emplace_back();
+        return v_[n_++];
+    }
+    void clear() { n_ = 0; }
+    std::size_t size() const { return n_; }
+    const WorldShape& operator[](std::size_t i) const { return v_[i]; }
+    const WorldShape& back() const { return v_[n_ - 1]; }
+    const WorldShape* begin() const { return v_.data(); }
+    const WorldShape* end() const { return v_.data() + n_; }
+
+private:
+    std::vector<WorldShape> v_;
+    std::size_t n_ = 0;
+};
+
 // Whether nodes stand at the origin unturned and unscaled, they and all their ancestors,
 // remembered per node slot for one overlap pass (nothing moves while a pass places shapes).
 struct AtOrigin {
@@ -116,7 +136,7 @@ struct Cells {
 };
 
 int cell_of(double v) {
-    const double c = v / kCell;
+    const double c = v * (1.0 / kCell);  // kCell is a power of two: the same as dividing
     if (!(c > -kFar)) return -static_cast<int>(kFar);  // NaN too
     if (c >= kFar) return static_cast<int>(kFar);
     const int i = static_cast<int>(c);  // floor, without a call
@@ -174,6 +194,9 @@ struct Grid {
     }
 };
 
+// How many turns ahead a walk over one of the tree's lists asks for a node's memory.
+constexpr std::size_t kAhead = 16;
+
 // Layers with a grid: an area finds nothing on the others.
 constexpr int kLayers = 8;
 constexpr unsigned kGridLayers = (1u << kLayers) - 1;
@@ -183,14 +206,14 @@ constexpr unsigned kGridLayers = (1u << kLayers) - 1;
 // Buffers reused by every overlap pass, so that a step allocates nothing once warm.
 struct SceneTree::Scratch {
     std::vector<Body*> bodies;              // the bodies on a watched layer, in list order
-    std::vector<WorldShape> body_shapes;    // their shapes
+    ShapeList body_shapes;                  // their shapes
     std::vector<Cells> body_cells;          // and the cells of each
     std::vector<int> layer_shapes[kLayers];  // per layer: its body shapes
     Grid grid[kLayers];
     std::vector<int> seen;                  // per body shape: last query stamp
     std::vector<int> counts;                // per body: pairs with the current area
     std::vector<int> touched;
-    std::vector<WorldShape> area_shapes;
+    ShapeList area_shapes;
     std::vector<std::uint32_t> inside_at;   // per node slot: 1 + its place in the current area's list
     AtOrigin at_origin;
     struct Report {
@@ -232,14 +255,12 @@ void SceneTree::node_entered(Node* n) {
     if (n->tree_ != this || n->in_kind_list_) return;
     // Kind lists: registered once, on entering.
     n->in_kind_list_ = true;
-    if (auto* t = dynamic_cast<Timer*>(n)) {
-        timers_.push_back(t);
-    } else if (auto* p = dynamic_cast<AnimationPlayer*>(n)) {
-        players_.push_back(p);
-    } else if (auto* a = dynamic_cast<Area*>(n)) {
-        areas_.push_back(a);
-    } else if (auto* b = dynamic_cast<Body*>(n)) {
-        bodies_.push_back(b);
+    switch (n->engine_kind()) {
+        case Node::EngineKind::Timer: timers_.push_back(static_cast<Timer*>(n)); break;
+        case Node::EngineKind::AnimationPlayer: players_.push_back(static_cast<AnimationPlayer*>(n)); break;
+        case Node::EngineKind::Area: areas_.push_back(static_cast<Area*>(n)); break;
+        case Node::EngineKind::Body: bodies_.push_back(static_cast<Body*>(n)); break;
+        case Node::EngineKind::Other: break;
     }
 }
 
@@ -269,7 +290,7 @@ void SceneTree::free_now(Node* n) {
     while (!stack.empty()) {
         Node* cur = stack.back();
         stack.pop_back();
-        if (auto* b = dynamic_cast<Body*>(cur)) body_leaving(b, n);
+        if (Body* b = cur->as_body()) body_leaving(b, n);
         for (const auto& c : cur->children()) stack.push_back(c.get());
     }
     n->leave_tree();
@@ -346,7 +367,7 @@ void SceneTree::update_overlaps() {
         for (const Shape* sh : b->shapes()) {
             if (sh->disabled() || sh->is_queued_for_deletion()) continue;
             const int i = static_cast<int>(s.body_shapes.size());
-            place(*sh, bi, s.at_origin, s.body_shapes.emplace_back());
+            place(*sh, bi, s.at_origin, s.body_shapes.add());
             s.body_cells.push_back(cells_of(s.body_shapes.back()));
             for (unsigned m = layer; m; m &= m - 1) s.layer_shapes[std::countr_zero(m)].push_back(i);
             held |= layer;
@@ -371,7 +392,7 @@ void SceneTree::update_overlaps() {
             s.area_shapes.clear();
             for (const Shape* sh : a->shapes()) {
                 if (sh->disabled() || sh->is_queued_for_deletion()) continue;
-                place(*sh, 0, s.at_origin, s.area_shapes.emplace_back());
+                place(*sh, 0, s.at_origin, s.area_shapes.add());
             }
             for (const WorldShape& as : s.area_shapes) {
                 ++stamp;
@@ -458,14 +479,21 @@ void SceneTree::fixed_step() {
     }
     ++steps_;
     update_overlaps();
+    // Each list asks for the memory of the nodes a few turns ahead, so that a crowd too
+    // large for the caches is read while the nodes before it run (the lists are walked in the
+    // order the nodes were made, which the node pool keeps in memory too).
     for (std::size_t i = 0, n = fixed_nodes_.size(); i < n; ++i) {
+        if (i + kAhead < n && fixed_nodes_[i + kAhead]) fixed_nodes_[i + kAhead]->prefetch();
         Node* node = fixed_nodes_[i];
         if (node && node->fixed_on_ && node->tree_ == this) node->fixed_step(kFixedStep);
     }
     for (std::size_t i = 0, n = timers_.size(); i < n; ++i) {
+        if (i + kAhead < n && timers_[i + kAhead]) timers_[i + kAhead]->prefetch();
         if (timers_[i] && timers_[i]->tree_ == this) timers_[i]->advance();
     }
     for (std::size_t i = 0, n = players_.size(); i < n; ++i) {
+        if (i + 2 * kAhead < n && players_[i + 2 * kAhead]) players_[i + 2 * kAhead]->prefetch();
+        if (i + kAhead < n && players_[i + kAhead]) players_[i + kAhead]->prefetch_tracks();
         if (players_[i] && players_[i]->tree_ == this) players_[i]->advance(kFixedStep);
     }
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/math.hpp"
+#include "engine/pool.hpp"
 
 namespace engine {
 class Node;
@@ -16,7 +17,8 @@ class Node;
 namespace atalaya {
 
 using Punto = engine::Vec2;
-using Camino = std::vector<Punto>;
+// Beside the walker that consumes it, out of the node pool: a step reads it.
+using Camino = engine::PoolVector<Punto>;
 
 inline constexpr int kCarriles = 4;
 

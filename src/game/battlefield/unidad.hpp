@@ -29,6 +29,9 @@ void registra_capas(engine::LogicRegistry& r);
 enum class Sonido { Objetivo, Siempre, Nunca };
 
 class unidad : public engine::Logic<unidad, engine::Body> {
+private:
+    bool acabado_ = false;  // first, beside the walk: every step reads both
+
 public:
     static constexpr int VIDA = 100;          // every unit starts with this, the bar's full width
     static constexpr double REEXAMEN = 2.0;   // seconds between re-examinations
@@ -106,7 +109,6 @@ protected:
 private:
     std::string clase_;
     Golpe golpe_;
-    bool acabado_ = false;
     escenario* esc_ = nullptr;
     engine::AnimationPlayer* animaciones_ = nullptr;
     engine::Area* contacto_ = nullptr;
