@@ -68,7 +68,7 @@ void tirador::frame_update(double) {
     if (tirando && en_pie(pegandole_a.get())) encara(pegandole_a.get());
     // 3. Idle: take what is inside; the last one accepted stays the target.
     if (!tirando) {
-        for (Body* b : contacto_->overlapping_bodies()) {
+        for (Body* b : contacto_->bodies_inside()) {
             if (!es_malo(b) || !(clase_.escanea_muertos || en_pie(b))) continue;
             pegandole_a = b;
             tirando = true;
@@ -78,7 +78,7 @@ void tirador::frame_update(double) {
 }
 
 void tirador::entra(Node* n) {
-    auto* b = dynamic_cast<Body*>(n);
+    Body* b = n ? n->as_body() : nullptr;
     if (!es_malo(b) || !en_pie(b)) return;
     if (tirando && !clase_.entra_tirando) return;
     pegandole_a = b;
