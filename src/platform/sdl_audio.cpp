@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <dlfcn.h>
 
 #include <filesystem>
 #include <fstream>
@@ -34,6 +35,51 @@ void check_wav(const std::string& path) {
     if (!fmt || !data) throw engine::AssetError(path + ": malformed WAV file (no format or no sound data)");
 }
 
+// SDL2_mixer is opened with the sound device, not linked: it brings some thirty libraries of
+// decoders and sound servers with it, which a headless run, a test or a tool would load and
+// relocate at every start for nothing.
+}  // namespace
+
+struct Mezclador {
+    void* lib = nullptr;
+    decltype(&Mix_OpenAudio) open_audio = nullptr;
+    decltype(&Mix_CloseAudio) close_audio = nullptr;
+    decltype(&Mix_AllocateChannels) allocate_channels = nullptr;
+    decltype(&Mix_Volume) volume = nullptr;
+    decltype(&Mix_LoadWAV_RW) load_wav_rw = nullptr;
+    decltype(&Mix_FreeChunk) free_chunk = nullptr;
+    decltype(&Mix_PlayChannelTimed) play_channel_timed = nullptr;
+};
+
+namespace {
+
+template <typename F>
+bool simbolo(void* lib, F& f, const char* name) {
+    f = reinterpret_cast<F>(dlsym(lib, name));
+    return f != nullptr;
+}
+
+// The library, loaded on first use and kept for the process; null when it cannot be loaded.
+const Mezclador* mezclador() {
+    static const Mezclador m = [] {
+        Mezclador r;
+        for (const char* file : {"libSDL2_mixer-2.0.so.0", "libSDL2_mixer.so"}) {
+            if ((r.lib = dlopen(file, RTLD_NOW | RTLD_LOCAL))) break;
+        }
+        if (!r.lib) return r;
+        const bool all = simbolo(r.lib, r.open_audio, "Mix_OpenAudio") && simbolo(r.lib, r.close_audio, "Mix_CloseAudio") &&
+                         simbolo(r.lib, r.allocate_channels, "Mix_AllocateChannels") && simbolo(r.lib, r.volume, "Mix_Volume") &&
+                         simbolo(r.lib, r.load_wav_rw, "Mix_LoadWAV_RW") && simbolo(r.lib, r.free_chunk, "Mix_FreeChunk") &&
+                         simbolo(r.lib, r.play_channel_timed, "Mix_PlayChannelTimed");
+        if (!all) {
+            dlclose(r.lib);
+            r = Mezclador{};
+        }
+        return r;
+    }();
+    return m.lib ? &m : nullptr;
+}
+
 }  // namespace
 
 int SilentAudio::load(const std::string& path) {
@@ -46,9 +92,11 @@ int SilentAudio::load(const std::string& path) {
 }
 
 bool MixerAudio::open() {
-    auto try_open = [] {
+    mix_ = mezclador();
+    if (!mix_) return false;
+    auto try_open = [this] {
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
-        if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) == 0) return true;
+        if (mix_->open_audio(44100, AUDIO_S16SYS, 2, 1024) == 0) return true;
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     };
@@ -69,23 +117,24 @@ bool MixerAudio::open() {
         SDL_setenv("SDL_AUDIODRIVER", "", 1);
     }
     if (open_) {
-        Mix_AllocateChannels(CHANNELS);
+        mix_->allocate_channels(CHANNELS);
         apply_gain(gain());
     }
     return open_;
 }
 
 MixerAudio::~MixerAudio() {
-    for (Mix_Chunk* c : chunks_) Mix_FreeChunk(c);
-    if (open_) Mix_CloseAudio();
+    for (Mix_Chunk* c : chunks_) mix_->free_chunk(c);
+    if (open_) mix_->close_audio();
 }
 
 int MixerAudio::load(const std::string& path) {
     auto it = handles_.find(path);
     if (it != handles_.end()) return it->second;
     check_wav(path);
-    Mix_Chunk* c = Mix_LoadWAV(path.c_str());
-    if (!c) throw engine::AssetError(path + ": cannot load sound: " + Mix_GetError());
+    if (!open_) throw engine::AssetError(path + ": cannot load sound: no sound device is open");
+    Mix_Chunk* c = mix_->load_wav_rw(SDL_RWFromFile(path.c_str(), "rb"), 1);
+    if (!c) throw engine::AssetError(path + ": cannot load sound: " + SDL_GetError());
     const int h = static_cast<int>(chunks_.size());
     chunks_.push_back(c);
     handles_[path] = h;
@@ -94,7 +143,7 @@ int MixerAudio::load(const std::string& path) {
 
 void MixerAudio::play(int handle) {
     if (handle < 0 || handle >= static_cast<int>(chunks_.size())) return;
-    Mix_PlayChannel(-1, chunks_[static_cast<std::size_t>(handle)], 0);
+    mix_->play_channel_timed(-1, chunks_[static_cast<std::size_t>(handle)], 0, -1);
 }
 
 }  // namespace platform
@@ -102,7 +151,7 @@ void MixerAudio::play(int handle) {
 namespace platform {
 
 void MixerAudio::apply_gain(double gain) {
-    if (open_) Mix_Volume(-1, static_cast<int>(gain * MIX_MAX_VOLUME + 0.5));
+    if (open_) mix_->volume(-1, static_cast<int>(gain * MIX_MAX_VOLUME + 0.5));
 }
 
 }  // namespace platform

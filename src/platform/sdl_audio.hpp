@@ -12,6 +12,8 @@ struct Mix_Chunk;
 
 namespace platform {
 
+struct Mezclador;
+
 // Checks samples and plays nothing: the headless runner, and windows without a sound card.
 class SilentAudio : public engine::AudioSink {
 public:
@@ -25,7 +27,7 @@ private:
 class MixerAudio : public engine::AudioSink {
 public:
     static constexpr int CHANNELS = 32;  // enough that overlapping blows never cut each other off
-    // Opens the sound device; false (and nothing open) when there is none.
+    // Loads SDL2_mixer and opens the sound device; false (and nothing open) when either fails.
     bool open();
     ~MixerAudio() override;
     int load(const std::string& path) override;
@@ -35,6 +37,7 @@ protected:
     void apply_gain(double gain) override;
 
 private:
+    const Mezclador* mix_ = nullptr;  // SDL2_mixer, loaded by open()
     bool open_ = false;
     std::map<std::string, int> handles_;
     std::vector<Mix_Chunk*> chunks_;
