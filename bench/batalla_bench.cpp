@@ -20,6 +20,13 @@
 //  BM_BatallaQuieta   one frame of an idle battle (before the first attackers come).
 //  BM_Dibujo/N        drawing one 1920x1080 battle frame with N attackers through SDL's
 //                     software renderer (the slowest way the game draws).
+//  BM_PrimerFrame/S/P the slowest of the first three frames of the title (S=0) or of the
+//                     battle (S=1), game logic and drawing, in a fresh renderer, in real time
+//                     as in the window: the intro plays for half a second and is skipped, the
+//                     title shows for half a second, then Empezar and its one-second wait.
+//                     P=1 rasterises the pictures ahead on worker threads and makes their
+//                     textures in each frame's spare time, as the window does; P=0 does
+//                     neither, so each picture is rasterised at its first draw.
 //
 //   build/atalaya_bench [--benchmark_filter=Entera]
 //   taskset -c 2 build/atalaya_bench --benchmark_filter=Batalla   (one core, for the speed-ups)
@@ -27,9 +34,11 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <ctime>
 #include <cstdio>
 #include <fstream>
+#include <thread>
 
 #include "app/guion.hpp"
 #include "app/juego.hpp"
@@ -39,6 +48,8 @@
 #include "game/battlefield/escenario.hpp"
 #include "game/battlefield/oleadas.hpp"
 #include "game/defenders/defensor.hpp"
+#include "game/screens/eltejon.hpp"
+#include "game/screens/splash.hpp"
 #include "platform/offscreen.hpp"
 #include "platform/sdl_audio.hpp"
 
@@ -235,8 +246,73 @@ void BM_Dibujo(benchmark::State& state) {
     for (auto _ : state) pantalla.draw(p.juego.tree);
 }
 
+// A frame of the window's loop against a 60 fps clock: its logic and drawing, timed, then
+// the spare time for textures, then a sleep until the next frame is due.
+class Bucle {
+public:
+    Bucle(app::Juego& j, platform::Offscreen& o, bool preparar) : juego_(j), pantalla_(o), preparar_(preparar) {}
+    double frame() {
+        const auto t0 = std::chrono::steady_clock::now();
+        juego_.tree.run_frame(1);
+        pantalla_.draw(juego_.tree);
+        const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+        if (preparar_) pantalla_.renderer().sube(4.0);
+        due_ += std::chrono::microseconds(16'667);
+        std::this_thread::sleep_until(due_);
+        return ms;
+    }
+    // Frames for `s` seconds.
+    void durante(double s) {
+        for (int i = 0; i < static_cast<int>(s * 60); ++i) frame();
+    }
+    // Frames until the screen `name` shows (it is drawn in the frame it is switched to),
+    // then the slowest of its first three.
+    double primeros(const std::string& name) {
+        double peor = 0.0;
+        for (int shown = 0; shown < 3;) {
+            const double ms = frame();
+            if (juego_.tree.current_scene_name() == name) {
+                peor = std::max(peor, ms);
+                ++shown;
+            }
+        }
+        return peor;
+    }
+
+private:
+    app::Juego& juego_;
+    platform::Offscreen& pantalla_;
+    bool preparar_;
+    std::chrono::steady_clock::time_point due_ = std::chrono::steady_clock::now();
+};
+
+void BM_PrimerFrame(benchmark::State& state) {
+    const bool batalla = state.range(0) == 1, preparar = state.range(1) == 1;
+    for (auto _ : state) {
+        app::Juego juego(ATALAYA_ASSETS);
+        platform::SilentAudio audio;
+        juego.tree.set_audio(&audio);
+        platform::Offscreen pantalla(ATALAYA_ASSETS);
+        juego.tree.set_scene_now(app::kPrimeraPantalla);
+        if (preparar) pantalla.renderer().prepara(juego.library.pictures_from(app::kPrimeraPantalla), 1);
+        Bucle bucle(juego, pantalla, preparar);
+        bucle.durante(0.5);
+        dynamic_cast<atalaya::eltejon&>(*juego.tree.current_scene()).saltar();
+        double ms = bucle.primeros("splash");
+        if (batalla) {
+            bucle.durante(0.5);
+            dynamic_cast<atalaya::splash&>(*juego.tree.current_scene()).empezar();
+            ms = bucle.primeros("principal");
+        }
+        state.SetIterationTime(ms / 1e3);
+        juego.tree.set_audio(nullptr);
+    }
+}
+
 }  // namespace
 
+BENCHMARK(BM_PrimerFrame)->ArgsProduct({{0, 1}, {0, 1}})->ArgNames({"screen", "prepared"})->UseManualTime()->Iterations(5)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Dibujo)->Arg(0)->Arg(50)->Arg(200)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BatallaEntera)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_BatallaDefendida)->Unit(benchmark::kMillisecond)->MinTime(5.0);

@@ -41,6 +41,7 @@ const char* tecla(SDL_Keycode k) {
 }
 
 constexpr int kMaxCatchUp = 5;  // fixed steps a frame may run to catch up after a stall
+constexpr double kSubida = 4.0;  // ms a frame may spend making textures of pictures rasterised ahead
 
 // Paces the loop at 60 frames a second on the performance counter. Frame n is due n/60 s
 // after the schedule began, so no rounding builds up (SDL_Delay alone, in whole
@@ -173,6 +174,9 @@ int run_window(const Opciones& o) {
         else juego->tree.set_audio(&silence);
         platform::SdlRenderer draw(sdl, assets);
         juego->tree.set_scene_now(o.scene);
+        // Every picture rasterised ahead, in the order the screens first show them, on the
+        // cores the loop leaves free; each texture made in some frame's spare time.
+        draw.prepara(juego->library.pictures_from(o.scene), std::clamp(std::thread::hardware_concurrency(), 2u, 4u) - 1);
 
         const Uint64 freq = SDL_GetPerformanceFrequency();
         Uint64 last = SDL_GetPerformanceCounter();
@@ -240,6 +244,7 @@ int run_window(const Opciones& o) {
             draw.begin_frame({0.05, 0.07, 0.12, 1});
             juego->tree.draw(draw);
             SDL_RenderPresent(sdl);
+            draw.sube(kSubida);
             compas.esperar();
         }
         juego->tree.set_audio(nullptr);

@@ -4,7 +4,9 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <deque>
 #include <fstream>
+#include <set>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
@@ -379,6 +381,31 @@ const Picture& TemplateLibrary::picture(const std::string& file, double raster_s
     const Vec2 size = svg_size(path);
     auto p = std::make_unique<Picture>(Picture{path.string(), size.x, size.y, raster_scale});
     return *pictures_.emplace(key, std::move(p)).first->second;
+}
+
+std::vector<const Picture*> TemplateLibrary::pictures_from(const std::string& first) {
+    std::vector<const Picture*> order;
+    std::set<const Picture*> seen;
+    std::set<std::string> visited{first};
+    std::deque<std::string> queue{first};
+    while (!queue.empty()) {
+        const SceneTemplate& t = get(queue.front());
+        queue.pop_front();
+        for (const TemplateRecord& r : t.records_) {
+            for (const Picture* p : r.pictures) {
+                if (seen.insert(p).second) order.push_back(p);
+            }
+            const auto* e = r.logic.empty() ? nullptr : registry_.find(r.logic);
+            if (!e) continue;
+            for (const auto& next : e->needs.templates) {
+                if (visited.insert(next).second) queue.push_back(next);
+            }
+        }
+    }
+    for (const auto& [key, p] : pictures_) {
+        if (seen.insert(p.get()).second) order.push_back(p.get());
+    }
+    return order;
 }
 
 std::string TemplateLibrary::sound_path(const std::string& file, const std::string& where) {

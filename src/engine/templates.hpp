@@ -119,6 +119,10 @@ public:
     // templates and the sound bank's samples), so that a broken one stops the game at start.
     void load_all();
     const Picture& picture(const std::string& file, double raster_scale = 1.0);
+    // Every picture the library knows, in the order the game first needs them from the screen
+    // `first` on: its own, then those of the templates its kinds hand over to or bring out,
+    // breadth first; pictures no template reached from it uses come last. Call after load_all.
+    std::vector<const Picture*> pictures_from(const std::string& first);
     std::string sound_path(const std::string& file, const std::string& from_template);
 
 private:

@@ -18,20 +18,6 @@ std::uint32_t pack(const engine::Color& c) {
     return (std::uint32_t{to_byte(c.r)} << 24) | (std::uint32_t{to_byte(c.g)} << 16) | (std::uint32_t{to_byte(c.b)} << 8) | 0xffu;
 }
 
-// Whether every pixel of a 32-bit surface is fully opaque.
-bool opaca(SDL_Surface* s) {
-    if (SDL_MUSTLOCK(s)) SDL_LockSurface(s);
-    bool all = true;
-    for (int y = 0; y < s->h && all; ++y) {
-        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
-        for (int x = 0; x < s->w; ++x) {
-            if ((row[x] & s->format->Amask) != s->format->Amask) { all = false; break; }
-        }
-    }
-    if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
-    return all;
-}
-
 // Each face: its two font files, the system folder Debian installs them in, and the package.
 struct Face {
     const char* regular;
@@ -77,6 +63,7 @@ SdlRenderer::SdlRenderer(SDL_Renderer* r, const std::filesystem::path& assets) :
 }
 
 SdlRenderer::~SdlRenderer() {
+    raster_.reset();
     for (auto& [p, t] : pictures_) SDL_DestroyTexture(t.tex);
     for (auto& [k, t] : texts_) SDL_DestroyTexture(t.tex);
     for (auto& [k, f] : fonts_) TTF_CloseFont(f);
@@ -102,22 +89,27 @@ void SdlRenderer::begin_frame(engine::Color clear) {
 SdlRenderer::Textura SdlRenderer::picture_texture(const engine::Picture& p) {
     auto it = pictures_.find(&p);
     if (it != pictures_.end()) return it->second;
-    SDL_RWops* rw = SDL_RWFromFile(p.path.c_str(), "rb");
-    if (!rw) throw engine::AssetError(p.path + ": cannot open picture: " + SDL_GetError());
-    const int w = std::max(1, static_cast<int>(std::lround(p.width * p.raster_scale)));
-    const int h = std::max(1, static_cast<int>(std::lround(p.height * p.raster_scale)));
-    SDL_Surface* loaded = IMG_LoadSizedSVG_RW(rw, w, h);
-    SDL_RWclose(rw);
-    if (!loaded) throw engine::AssetError(p.path + ": malformed SVG picture: " + IMG_GetError());
-    // In the screen's own pixel format the software renderer blends many times faster.
-    SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, kFormato, 0);
-    SDL_FreeSurface(loaded);
-    if (!s) throw engine::AssetError(p.path + ": cannot convert the picture: " + SDL_GetError());
-    Textura tx{SDL_CreateTextureFromSurface(r_, s), opaca(s)};
-    SDL_FreeSurface(s);
+    const Rasterizada r = raster_ ? raster_->toma(p) : rasteriza(p);
+    Textura tx{SDL_CreateTextureFromSurface(r_, r.surface), r.opaca};
+    SDL_FreeSurface(r.surface);
     if (!tx.tex) throw engine::AssetError(p.path + ": cannot make a texture: " + SDL_GetError());
     pictures_[&p] = tx;
     return tx;
+}
+
+void SdlRenderer::prepara(std::vector<const engine::Picture*> order, unsigned workers) {
+    std::erase_if(order, [&](const engine::Picture* p) { return pictures_.count(p) > 0; });
+    raster_ = std::make_unique<Rasterizador>(std::move(order), workers);
+}
+
+void SdlRenderer::sube(double ms) {
+    if (!raster_) return;
+    const Uint64 freq = SDL_GetPerformanceFrequency();
+    const Uint64 end = SDL_GetPerformanceCounter() + static_cast<Uint64>(ms * 1e-3 * static_cast<double>(freq));
+    for (const engine::Picture* p : raster_->listas()) {
+        if (SDL_GetPerformanceCounter() >= end) break;
+        if (!pictures_.count(p)) picture_texture(*p);
+    }
 }
 
 void SdlRenderer::draw_texture(SDL_Texture* tex, double w, double h, const engine::Transform& t, const engine::Color& tint,

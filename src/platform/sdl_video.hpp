@@ -6,11 +6,13 @@
 
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <string>
 #include <tuple>
 #include <vector>
 
 #include "engine/backend.hpp"
+#include "platform/rasterizador.hpp"
 
 typedef struct _TTF_Font TTF_Font;
 
@@ -31,6 +33,16 @@ public:
     ~SdlRenderer() override;
     SdlRenderer(const SdlRenderer&) = delete;
     SdlRenderer& operator=(const SdlRenderer&) = delete;
+
+    // Rasterises `order`'s pictures on `workers` threads from now on, so that a picture's
+    // first draw finds its pixels ready (and waits at most for the picture in a worker's hands).
+    void prepara(std::vector<const engine::Picture*> order, unsigned workers);
+    // Makes textures of pictures already rasterised, for about `ms` milliseconds at most: spare
+    // time at the end of a frame, so that the first frame that shows them has nothing left to do.
+    void sube(double ms);
+    // How many prepared pictures are rasterised, and of how many (0 of 0 with none prepared).
+    std::size_t preparadas() const { return raster_ ? raster_->hechas() : 0; }
+    std::size_t por_preparar() const { return raster_ ? raster_->total() : 0; }
 
     void begin_frame(engine::Color clear);
     void draw_picture(const engine::Picture& p, const engine::Transform& t, const engine::Color& tint) override;
@@ -63,6 +75,7 @@ private:
     using TextKey = std::tuple<std::string, engine::TextFont, int, bool, int, std::uint32_t, std::uint32_t>;
     std::map<TextKey, Text> texts_;
     std::uint64_t frame_ = 0;
+    std::unique_ptr<Rasterizador> raster_;
 };
 
 }  // namespace platform

@@ -1,0 +1,71 @@
+#pragma once
+// Turning SVG pictures into pixels ahead of need. Rasterising is most of what a screen's first
+// frame would otherwise cost (the battle's took about 0.3 s), so worker threads go through the
+// pictures in the order the game first shows them while the intro and the title play; the
+// renderer takes each one's pixels when it makes its texture, waiting only for a picture a
+// worker has in hand, or rasterising on the spot one that no worker has reached yet.
+
+#include <SDL.h>
+
+#include <condition_variable>
+#include <cstddef>
+#include <map>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/backend.hpp"
+
+namespace platform {
+
+// A picture's pixels in the renderer's format; the taker frees `surface`.
+struct Rasterizada {
+    SDL_Surface* surface = nullptr;
+    bool opaca = false;  // no transparent pixel
+};
+
+// Rasterises one picture at its natural size times its raster scale, in SDL_PIXELFORMAT_ARGB8888;
+// throws AssetError naming the file when it cannot be read or is not a picture.
+Rasterizada rasteriza(const engine::Picture& p);
+
+class Rasterizador {
+public:
+    // Starts `workers` threads (at least one) on `order`; pictures listed twice are done once.
+    Rasterizador(std::vector<const engine::Picture*> order, unsigned workers);
+    // Stops the workers after the picture each has in hand and frees what nobody took.
+    ~Rasterizador();
+    Rasterizador(const Rasterizador&) = delete;
+    Rasterizador& operator=(const Rasterizador&) = delete;
+
+    // The picture's pixels: at once when rasterised, after the worker when one has it in hand,
+    // else rasterised here. Each picture is given out once; a later call rasterises it anew.
+    // Throws AssetError as `rasteriza` does.
+    Rasterizada toma(const engine::Picture& p);
+    // The pictures rasterised and not yet taken, in the order they were done.
+    std::vector<const engine::Picture*> listas();
+    // How many of the pictures are done or given out, of how many.
+    std::size_t hechas();
+    std::size_t total() const { return order_.size(); }
+
+private:
+    enum class Estado { Pendiente, EnMano, Lista, Tomada };
+    struct Entrada {
+        Estado estado = Estado::Pendiente;
+        Rasterizada r;
+        std::string error;  // the AssetError's message, when rasterising failed
+    };
+    void trabaja();
+
+    std::vector<const engine::Picture*> order_;
+    std::map<const engine::Picture*, Entrada> entries_;
+    std::vector<const engine::Picture*> done_;  // Lista, in order of completion
+    std::size_t next_ = 0;                      // the next picture of order_ a worker looks at
+    std::size_t hechas_ = 0;
+    bool stop_ = false;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::vector<std::thread> workers_;
+};
+
+}  // namespace platform
