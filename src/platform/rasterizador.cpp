@@ -54,6 +54,16 @@ Rasterizador::Rasterizador(std::vector<const engine::Picture*> order, unsigned w
     for (unsigned i = 0; i < workers; ++i) workers_.emplace_back([this] { trabaja(); });
 }
 
+namespace {
+
+// SDL keeps each thread's error message in thread-local storage that only its own threads
+// free at their end.
+struct LimpiaHilo {
+    ~LimpiaHilo() { SDL_TLSCleanup(); }
+};
+
+}  // namespace
+
 Rasterizador::~Rasterizador() {
     {
         std::lock_guard lk(mutex_);
@@ -66,6 +76,7 @@ Rasterizador::~Rasterizador() {
 }
 
 void Rasterizador::trabaja() {
+    const LimpiaHilo limpia;
     std::unique_lock lk(mutex_);
     while (!stop_) {
         while (next_ < order_.size() && entries_[order_[next_]].estado != Estado::Pendiente) ++next_;
