@@ -170,8 +170,12 @@ int run_window(const Opciones& o) {
     {
         platform::MixerAudio mixer;
         platform::SilentAudio silence;
-        if (mixer.open()) juego->tree.set_audio(&mixer);
-        else juego->tree.set_audio(&silence);
+        if (mixer.open()) {
+            juego->tree.set_audio(&mixer);
+        } else {
+            if (!mixer.error().empty()) std::cerr << "atalaya: no sound: " << mixer.error() << '\n';
+            juego->tree.set_audio(&silence);
+        }
         platform::SdlRenderer draw(sdl, assets);
         juego->tree.set_scene_now(o.scene);
         // Every picture rasterised ahead, in the order the screens first show them, on the

@@ -42,6 +42,7 @@ void check_wav(const std::string& path) {
 
 struct Mezclador {
     void* lib = nullptr;
+    std::string error;  // why it could not be loaded
     decltype(&Mix_OpenAudio) open_audio = nullptr;
     decltype(&Mix_CloseAudio) close_audio = nullptr;
     decltype(&Mix_AllocateChannels) allocate_channels = nullptr;
@@ -60,13 +61,17 @@ bool simbolo(void* lib, F& f, const char* name) {
 }
 
 // The library, loaded on first use and kept for the process; null when it cannot be loaded.
-const Mezclador* mezclador() {
+const Mezclador& mezclador() {
     static const Mezclador m = [] {
         Mezclador r;
         for (const char* file : {"libSDL2_mixer-2.0.so.0", "libSDL2_mixer.so"}) {
             if ((r.lib = dlopen(file, RTLD_NOW | RTLD_LOCAL))) break;
+            if (r.error.empty()) r.error = dlerror();
         }
-        if (!r.lib) return r;
+        if (!r.lib) {
+            r.error += " (install libsdl2-mixer-2.0-0)";
+            return r;
+        }
         const bool all = simbolo(r.lib, r.open_audio, "Mix_OpenAudio") && simbolo(r.lib, r.close_audio, "Mix_CloseAudio") &&
                          simbolo(r.lib, r.allocate_channels, "Mix_AllocateChannels") && simbolo(r.lib, r.volume, "Mix_Volume") &&
                          simbolo(r.lib, r.load_wav_rw, "Mix_LoadWAV_RW") && simbolo(r.lib, r.free_chunk, "Mix_FreeChunk") &&
@@ -74,10 +79,11 @@ const Mezclador* mezclador() {
         if (!all) {
             dlclose(r.lib);
             r = Mezclador{};
+            r.error = "libSDL2_mixer-2.0.so.0 lacks the functions the game plays sound with";
         }
         return r;
     }();
-    return m.lib ? &m : nullptr;
+    return m;
 }
 
 }  // namespace
@@ -92,8 +98,12 @@ int SilentAudio::load(const std::string& path) {
 }
 
 bool MixerAudio::open() {
-    mix_ = mezclador();
-    if (!mix_) return false;
+    const Mezclador& m = mezclador();
+    if (!m.lib) {
+        error_ = m.error;
+        return false;
+    }
+    mix_ = &m;
     auto try_open = [this] {
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
         if (mix_->open_audio(44100, AUDIO_S16SYS, 2, 1024) == 0) return true;

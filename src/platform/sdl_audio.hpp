@@ -29,6 +29,8 @@ public:
     static constexpr int CHANNELS = 32;  // enough that overlapping blows never cut each other off
     // Loads SDL2_mixer and opens the sound device; false (and nothing open) when either fails.
     bool open();
+    // Why open() failed when SDL2_mixer itself could not be loaded; empty otherwise.
+    const std::string& error() const { return error_; }
     ~MixerAudio() override;
     int load(const std::string& path) override;
     void play(int handle) override;
@@ -39,6 +41,7 @@ protected:
 private:
     const Mezclador* mix_ = nullptr;  // SDL2_mixer, loaded by open()
     bool open_ = false;
+    std::string error_;
     std::map<std::string, int> handles_;
     std::vector<Mix_Chunk*> chunks_;
 };
