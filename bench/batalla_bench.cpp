@@ -241,9 +241,12 @@ void BM_Dibujo(benchmark::State& state) {
     Partida p;
     platform::Offscreen pantalla(ATALAYA_ASSETS);
     const auto n = state.range(0);
+    pantalla.renderer().set_giros(state.range(1) != 0);
     p.multitud(n);
     pantalla.draw(p.juego.tree);  // pictures and text are rasterised on first use
     for (auto _ : state) pantalla.draw(p.juego.tree);
+    state.counters["turned_copies"] = static_cast<double>(pantalla.renderer().cache_giros().copias());
+    state.counters["cache_mib"] = static_cast<double>(pantalla.renderer().cache_giros().bytes()) / (1024.0 * 1024.0);
 }
 
 // A frame of the window's loop against a 60 fps clock: its logic and drawing, timed, then
@@ -313,7 +316,7 @@ void BM_PrimerFrame(benchmark::State& state) {
 
 BENCHMARK(BM_PrimerFrame)->ArgsProduct({{0, 1}, {0, 1}})->ArgNames({"screen", "prepared"})->UseManualTime()->Iterations(5)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Dibujo)->Arg(0)->Arg(50)->Arg(200)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Dibujo)->ArgNames({"", "cache"})->ArgsProduct({{0, 50, 200}, {1, 0}})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BatallaEntera)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_BatallaDefendida)->Unit(benchmark::kMillisecond)->MinTime(5.0);
 BENCHMARK(BM_Soak)->Iterations(1)->Unit(benchmark::kSecond);

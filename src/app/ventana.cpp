@@ -89,24 +89,6 @@ bool puesta(const char* variable) {
 // would run on, unseen, until killed.
 constexpr const char* kSinPantalla = "atalaya: no display: set DISPLAY, or use --headless";
 
-// Whether the renderer is OpenGL drawn by the CPU: Mesa's llvmpipe and kin, as on a machine
-// with no GPU driver or under Xvfb. Its threads cost several cores for what SDL's own software
-// renderer draws on part of one (the idle battle, measured under Xvfb: about 150% of a core
-// against 40% at 1280x720, 270% against 30% at 1920x1080).
-bool gl_sin_gpu(SDL_Renderer* r) {
-    SDL_RendererInfo info;
-    if (SDL_GetRendererInfo(r, &info) != 0 || std::string_view(info.name).substr(0, 6) != "opengl") return false;
-    using GetString = const unsigned char* (*)(unsigned);
-    const auto get = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
-    const unsigned char* nombre = get ? get(0x1F01) : nullptr;  // GL_RENDERER
-    if (!nombre) return false;
-    const std::string_view n(reinterpret_cast<const char*>(nombre));
-    for (const char* cpu : {"llvmpipe", "softpipe", "swrast", "Software Rasterizer"}) {
-        if (n.find(cpu) != std::string_view::npos) return true;
-    }
-    return false;
-}
-
 engine::MouseButton boton(Uint8 b) {
     if (b == SDL_BUTTON_RIGHT) return engine::MouseButton::Right;
     if (b == SDL_BUTTON_MIDDLE) return engine::MouseButton::Middle;
@@ -144,7 +126,11 @@ int run_window(const Opciones& o) {
         return 1;
     }
     SDL_Renderer* sdl = SDL_CreateRenderer(window, -1, 0);
-    if (sdl && !puesta("SDL_RENDER_DRIVER") && gl_sin_gpu(sdl)) {  // a driver asked for by name is kept
+    // OpenGL drawn by the CPU (Mesa's llvmpipe and kin, as on a machine with no GPU driver or
+    // under Xvfb) costs several cores for what SDL's own software renderer draws on part of one
+    // (the idle battle, measured under Xvfb: about 150% of a core against 40% at 1280x720, 270%
+    // against 30% at 1920x1080).
+    if (sdl && !puesta("SDL_RENDER_DRIVER") && platform::gl_sin_gpu(sdl)) {  // a driver asked for by name is kept
         SDL_DestroyRenderer(sdl);
         sdl = nullptr;
     }

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 
 #include "engine/templates.hpp"
 
@@ -54,7 +55,34 @@ std::filesystem::path find_font(const std::filesystem::path& assets, engine::Tex
                         face, bold);
 }
 
-SdlRenderer::SdlRenderer(SDL_Renderer* r, const std::filesystem::path& assets) : r_(r) {
+bool gl_sin_gpu(SDL_Renderer* r) {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(r, &info) != 0 || std::string_view(info.name).substr(0, 6) != "opengl") return false;
+    using GetString = const unsigned char* (*)(unsigned);
+    const auto get = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const unsigned char* nombre = get ? get(0x1F01) : nullptr;  // GL_RENDERER
+    if (!nombre) return false;
+    const std::string_view n(reinterpret_cast<const char*>(nombre));
+    for (const char* cpu : {"llvmpipe", "softpipe", "swrast", "Software Rasterizer"}) {
+        if (n.find(cpu) != std::string_view::npos) return true;
+    }
+    return false;
+}
+
+namespace {
+
+bool es_software(SDL_Renderer* r) {
+    SDL_RendererInfo info;
+    return SDL_GetRendererInfo(r, &info) == 0 &&
+           ((info.flags & SDL_RENDERER_SOFTWARE) != 0 || std::string_view(info.name) == "software");
+}
+
+}  // namespace
+
+bool sin_gpu(SDL_Renderer* r) { return es_software(r) || gl_sin_gpu(r); }
+
+SdlRenderer::SdlRenderer(SDL_Renderer* r, const std::filesystem::path& assets)
+    : r_(r), software_(es_software(r)), sin_gpu_(software_ || gl_sin_gpu(r)), giros_on_(software_), giros_(r) {
     for (engine::TextFont f : {engine::TextFont::Body, engine::TextFont::Display}) {
         for (bool bold : {false, true}) font_files_[face_index(f)][bold] = find_font(assets, f, bold);
     }
@@ -64,6 +92,8 @@ SdlRenderer::SdlRenderer(SDL_Renderer* r, const std::filesystem::path& assets) :
 
 SdlRenderer::~SdlRenderer() {
     raster_.reset();
+    giros_.vacia();
+    for (auto& [p, f] : fondos_) SDL_DestroyTexture(f.tex);
     for (auto& [p, t] : pictures_) SDL_DestroyTexture(t.tex);
     for (auto& [k, t] : texts_) SDL_DestroyTexture(t.tex);
     for (auto& [k, f] : fonts_) TTF_CloseFont(f);
@@ -77,6 +107,7 @@ void SdlRenderer::begin_frame(engine::Color clear) {
     if (frame_ % 600 == 0) {
         for (auto it = texts_.begin(); it != texts_.end();) {
             if (frame_ - it->second.last_used > 600) {
+                forget_texture(it->second.tex);
                 SDL_DestroyTexture(it->second.tex);
                 it = texts_.erase(it);
             } else {
@@ -131,9 +162,83 @@ void SdlRenderer::draw_texture(SDL_Texture* tex, double w, double h, const engin
     // A picture without transparency, drawn at full opacity, is copied rather than blended.
     SDL_SetTextureBlendMode(tex, opaque && tint.a >= 1.0 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     if (flip == SDL_FLIP_NONE && std::abs(angle) < 1e-9) {
+        if (fondo_on_ && sin_gpu_ && draw_fondo(tex, dst, tint, opaque)) return;
         SDL_RenderCopyF(r_, tex, nullptr, &dst);
-    } else {
-        SDL_RenderCopyExF(r_, tex, nullptr, &dst, -angle, nullptr, flip);
+        return;
+    }
+    // Turned or mirrored: from a copy turned beforehand, drawn into its bounding box. A picture
+    // stretched more one way than the other cannot be, and takes SDL's own way.
+    if (giros_on_ && std::abs(sx - sy) <= 0.01 * std::max(sx, sy)) {
+        if (const CacheGiros::Giro* g = giros_.giro(tex, -angle, flip != SDL_FLIP_NONE)) {
+            int tw = 0, th = 0;
+            SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
+            const double kx = w * sx / tw, ky = h * sy / th;  // screen pixels per texel
+            const SDL_FRect box{static_cast<float>(centre.x - g->w * kx * 0.5), static_cast<float>(centre.y - g->h * ky * 0.5),
+                                static_cast<float>(g->w * kx), static_cast<float>(g->h * ky)};
+            SDL_SetTextureColorMod(g->tex, to_byte(tint.r), to_byte(tint.g), to_byte(tint.b));
+            SDL_SetTextureAlphaMod(g->tex, to_byte(tint.a));
+            // Mirrored only, an opaque picture stays opaque; turned, its corners are clear.
+            SDL_SetTextureBlendMode(g->tex, opaque && tint.a >= 1.0 && g->grados == 0.0 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+            SDL_RenderCopyF(r_, g->tex, nullptr, &box);
+            return;
+        }
+    }
+    SDL_RenderCopyExF(r_, tex, nullptr, &dst, -angle, nullptr, flip);
+}
+
+bool SdlRenderer::draw_fondo(SDL_Texture* tex, const SDL_FRect& dst, const engine::Color& tint, bool opaque) {
+    int lw = 0, lh = 0, ow = 0, oh = 0;
+    SDL_RenderGetLogicalSize(r_, &lw, &lh);
+    if (lw <= 0 || lh <= 0 || std::abs(dst.x) > 0.5f || std::abs(dst.y) > 0.5f || std::abs(dst.w - static_cast<float>(lw)) > 0.5f ||
+        std::abs(dst.h - static_cast<float>(lh)) > 0.5f || SDL_GetRendererOutputSize(r_, &ow, &oh) != 0) {
+        return false;
+    }
+    // The letterbox, laid out as SDL_RenderSetLogicalSize lays it out.
+    SDL_Rect caja{0, 0, ow, oh};
+    const double quiere = static_cast<double>(lw) / lh, hay = static_cast<double>(ow) / oh;
+    if (std::abs(quiere - hay) >= 0.0001) {
+        if (quiere > hay) {
+            caja.h = static_cast<int>(std::floor(lh * (static_cast<float>(ow) / static_cast<float>(lw))));
+            caja.y = (oh - caja.h) / 2;
+        } else {
+            caja.w = static_cast<int>(std::floor(lw * (static_cast<float>(oh) / static_cast<float>(lh))));
+            caja.x = (ow - caja.w) / 2;
+        }
+    }
+    if (caja.w == lw && caja.h == lh) return false;  // drawn 1:1 already
+    Fondo& f = fondos_[tex];
+    if (!f.tex || f.w != caja.w || f.h != caja.h) {
+        // Scaled once, by the renderer itself, into a texture of the letterbox's size.
+        if (f.tex) SDL_DestroyTexture(f.tex);
+        f = Fondo{SDL_CreateTexture(r_, kFormato, SDL_TEXTUREACCESS_TARGET, caja.w, caja.h), caja.w, caja.h};
+        SDL_Texture* antes = SDL_GetRenderTarget(r_);
+        if (!f.tex || SDL_SetRenderTarget(r_, f.tex) != 0) {
+            if (f.tex) SDL_DestroyTexture(f.tex);
+            fondos_.erase(tex);
+            return false;
+        }
+        SDL_SetTextureColorMod(tex, 255, 255, 255);
+        SDL_SetTextureAlphaMod(tex, 255);
+        SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
+        SDL_RenderCopy(r_, tex, nullptr, nullptr);
+        SDL_SetRenderTarget(r_, antes);
+        SDL_SetTextureScaleMode(f.tex, SDL_ScaleModeNearest);  // always drawn 1:1
+    }
+    SDL_SetTextureColorMod(f.tex, to_byte(tint.r), to_byte(tint.g), to_byte(tint.b));
+    SDL_SetTextureAlphaMod(f.tex, to_byte(tint.a));
+    SDL_SetTextureBlendMode(f.tex, opaque && tint.a >= 1.0 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    // Out of the logical size for this one copy, into the letterbox in the output's pixels.
+    SDL_RenderSetLogicalSize(r_, 0, 0);
+    SDL_RenderCopy(r_, f.tex, nullptr, &caja);
+    SDL_RenderSetLogicalSize(r_, lw, lh);
+    return true;
+}
+
+void SdlRenderer::forget_texture(SDL_Texture* tex) {
+    giros_.olvida(tex);
+    if (auto it = fondos_.find(tex); it != fondos_.end()) {
+        SDL_DestroyTexture(it->second.tex);
+        fondos_.erase(it);
     }
 }
 
@@ -226,6 +331,12 @@ void SdlRenderer::draw_text(std::string_view text, const engine::TextStyle& styl
     else if (style.align == engine::TextAlign::Right) left = -w;
     const engine::Transform at = t * engine::Transform{1, 0, 0, 1, left, -h * 0.5};
     draw_texture(it->second.tex, w, h, at, {1, 1, 1, color.a});
+}
+
+std::vector<std::uint32_t> SdlRenderer::read_pixels(int width, int height) {
+    std::vector<std::uint32_t> px(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    if (SDL_RenderReadPixels(r_, nullptr, SDL_PIXELFORMAT_ARGB8888, px.data(), width * 4) != 0) px.clear();
+    return px;
 }
 
 void SdlRenderer::save_png(const std::string& file, int width, int height) {

@@ -13,6 +13,7 @@
 
 #include "engine/backend.hpp"
 #include "platform/rasterizador.hpp"
+#include "platform/giros.hpp"
 
 typedef struct _TTF_Font TTF_Font;
 
@@ -23,6 +24,12 @@ namespace platform {
 std::filesystem::path find_font(const std::filesystem::path& assets, engine::TextFont face, bool bold);
 // The same search in the given folders only.
 std::filesystem::path find_font_in(const std::vector<std::filesystem::path>& dirs, engine::TextFont face, bool bold);
+
+// Whether the renderer draws with the CPU: SDL's own software renderer, or OpenGL drawn by Mesa's
+// llvmpipe and kin (a machine with no GPU driver, or Xvfb).
+bool sin_gpu(SDL_Renderer* r);
+// Only the second kind.
+bool gl_sin_gpu(SDL_Renderer* r);
 
 class SdlRenderer : public engine::Renderer {
 public:
@@ -52,6 +59,18 @@ public:
                    const engine::Color& color) override;
     // Reads the current frame back and writes it as a PNG; throws AssetError on failure.
     void save_png(const std::string& file, int width, int height);
+    // The current frame's pixels, ARGB8888, row after row.
+    std::vector<std::uint32_t> read_pixels(int width, int height);
+
+    // Turned and mirrored pictures and texts drawn from copies turned once (CacheGiros). On by
+    // default with SDL's software renderer, where SDL_RenderCopyEx is dear; never on elsewhere.
+    void set_giros(bool on) { giros_on_ = on && software_; }
+    bool giros() const { return giros_on_; }
+    CacheGiros& cache_giros() { return giros_; }
+    // A picture covering the whole logical screen, unturned (the battlefield), drawn pixel for
+    // pixel from a copy scaled once to the window's size, when there is no GPU to scale it every
+    // frame. On by default; it only matters under a logical size other than the output's.
+    void set_fondo_escalado(bool on) { fondo_on_ = on; }
 
 private:
     struct Text {
@@ -67,6 +86,9 @@ private:
     TTF_Font* font(engine::TextFont face, int size, bool bold, int outline);
     void draw_texture(SDL_Texture* tex, double w, double h, const engine::Transform& t, const engine::Color& tint,
                       bool opaque = false);
+    // The full-screen picture from its copy at the output's size; false when it cannot be.
+    bool draw_fondo(SDL_Texture* tex, const SDL_FRect& dst, const engine::Color& tint, bool opaque);
+    void forget_texture(SDL_Texture* tex);
 
     SDL_Renderer* r_;
     std::filesystem::path font_files_[2][2];  // [face][bold]
@@ -76,6 +98,14 @@ private:
     std::map<TextKey, Text> texts_;
     std::uint64_t frame_ = 0;
     std::unique_ptr<Rasterizador> raster_;
+    bool software_ = false, sin_gpu_ = false;
+    bool giros_on_ = false, fondo_on_ = true;
+    CacheGiros giros_;
+    struct Fondo {
+        SDL_Texture* tex = nullptr;
+        int w = 0, h = 0;
+    };
+    std::map<SDL_Texture*, Fondo> fondos_;  // by the picture's own texture
 };
 
 }  // namespace platform
