@@ -55,19 +55,20 @@ void caja_girada(int w, int h, double grados, int& dw, int& dh) {
     dh = static_cast<int>(std::ceil(w * s + h * c - 1e-6)) + 2;
 }
 
-void gira(const std::uint32_t* src, int w, int h, double grados, bool espejo, std::uint32_t* dst, int dw, int dh) {
+void gira(const std::uint32_t* src, int w, int h, int ancho, int alto, double grados, bool espejo, std::uint32_t* dst,
+          int dw, int dh) {
     const double r = grados * (3.14159265358979323846 / 180.0);
     const double c = std::cos(r), s = std::sin(r);
+    const double kx = static_cast<double>(w) / ancho, ky = static_cast<double>(h) / alto;  // source pixels a screen pixel
     const int paso = w + 2;  // the source's row, border included
     // Sample positions in 16.16 fixed point, in the source's pixel indices (centres at i + 0.5).
     const double ex = espejo ? -1.0 : 1.0;
-    const auto du = static_cast<std::int32_t>(std::lround(ex * c * 65536.0));
-    const auto dv = static_cast<std::int32_t>(std::lround(-s * 65536.0));
+    const auto du = static_cast<std::int32_t>(std::lround(ex * c * kx * 65536.0));
+    const auto dv = static_cast<std::int32_t>(std::lround(-s * ky * 65536.0));
     for (int y = 0; y < dh; ++y) {
         const double dx = 0.5 - dw * 0.5, dy = y + 0.5 - dh * 0.5;
-        double u = c * dx + s * dy, v = -s * dx + c * dy;
-        u = espejo ? w * 0.5 - u : u + w * 0.5;
-        auto fu = static_cast<std::int32_t>(std::lround((u - 0.5) * 65536.0));
+        const double u = (c * dx + s * dy) * kx, v = (-s * dx + c * dy) * ky;
+        auto fu = static_cast<std::int32_t>(std::lround((ex * u + w * 0.5 - 0.5) * 65536.0));
         auto fv = static_cast<std::int32_t>(std::lround((v + h * 0.5 - 0.5) * 65536.0));
         std::uint32_t* out = dst + static_cast<std::ptrdiff_t>(y) * dw;
         for (int x = 0; x < dw; ++x, fu += du, fv += dv) {
@@ -146,7 +147,7 @@ void CacheGiros::echa(std::list<Copia>::iterator it, SDL_Texture* guarda) {
 }
 
 void CacheGiros::suelta(std::map<SDL_Texture*, Fuente>::iterator f) {
-    bytes_ -= f->second.px.size() * sizeof(std::uint32_t);
+    bytes_ -= f->second.bytes;
     fuentes_.erase(f);
 }
 
@@ -172,42 +173,88 @@ CacheGiros::Fuente* CacheGiros::fuente(SDL_Texture* tex) {
     haz_sitio(bytes, tex);
     std::vector<std::uint32_t> leidos;
     if (!lee_textura(r_, tex, leidos, w, h)) return nullptr;
-    Fuente f;
-    f.w = w;
-    f.h = h;
-    f.px.assign(static_cast<std::size_t>(w + 2) * static_cast<std::size_t>(h + 2), 0u);
+    Nivel n;
+    n.w = w;
+    n.h = h;
+    n.px.assign(static_cast<std::size_t>(w + 2) * static_cast<std::size_t>(h + 2), 0u);
     for (int y = 0; y < h; ++y) {
         const std::uint32_t* in = leidos.data() + static_cast<std::ptrdiff_t>(y) * w;
-        std::uint32_t* out = f.px.data() + static_cast<std::ptrdiff_t>(y + 1) * (w + 2) + 1;
+        std::uint32_t* out = n.px.data() + static_cast<std::ptrdiff_t>(y + 1) * (w + 2) + 1;
         for (int x = 0; x < w; ++x) out[x] = premultiplica(in[x]);
     }
+    Fuente f;
+    f.niveles.push_back(std::move(n));
+    f.bytes = bytes;
     bytes_ += bytes;
     return &fuentes_.emplace(tex, std::move(f)).first->second;
 }
 
-const CacheGiros::Giro* CacheGiros::giro(SDL_Texture* tex, double grados, bool espejo) {
+const CacheGiros::Nivel* CacheGiros::nivel(Fuente& f, int ancho, int alto) {
+    std::size_t i = 0;
+    for (;; ++i) {
+        if (i + 1 == f.niveles.size()) {
+            const Nivel& g = f.niveles[i];
+            if (g.w / 2 < std::max(ancho, 1) || g.h / 2 < std::max(alto, 1)) break;
+            // Half the size, each pixel the mean of four (premultiplied, so the edges stay clean).
+            Nivel m;
+            m.w = (g.w + 1) / 2;
+            m.h = (g.h + 1) / 2;
+            m.px.assign(static_cast<std::size_t>(m.w + 2) * static_cast<std::size_t>(m.h + 2), 0u);
+            const int pg = g.w + 2;
+            for (int y = 0; y < m.h; ++y) {
+                const int y0 = 2 * y + 1, y1 = std::min(2 * y + 2, g.h);
+                std::uint32_t* out = m.px.data() + static_cast<std::ptrdiff_t>(y + 1) * (m.w + 2) + 1;
+                for (int x = 0; x < m.w; ++x) {
+                    const int x0 = 2 * x + 1, x1 = std::min(2 * x + 2, g.w);
+                    const std::uint32_t q[4] = {g.px[static_cast<std::size_t>(y0 * pg + x0)], g.px[static_cast<std::size_t>(y0 * pg + x1)],
+                                                g.px[static_cast<std::size_t>(y1 * pg + x0)], g.px[static_cast<std::size_t>(y1 * pg + x1)]};
+                    std::uint32_t v = 0;
+                    for (int k = 0; k < 32; k += 8) {
+                        const std::uint32_t sum = ((q[0] >> k) & 0xff) + ((q[1] >> k) & 0xff) + ((q[2] >> k) & 0xff) + ((q[3] >> k) & 0xff);
+                        v |= ((sum + 2) / 4) << k;
+                    }
+                    out[x] = v;
+                }
+            }
+            const std::size_t b = m.px.size() * sizeof(std::uint32_t);
+            f.bytes += b;
+            bytes_ += b;
+            f.niveles.push_back(std::move(m));
+        }
+        const Nivel& siguiente = f.niveles[i + 1];
+        if (siguiente.w < ancho || siguiente.h < alto) break;
+    }
+    return &f.niveles[i];
+}
+
+const CacheGiros::Giro* CacheGiros::giro(SDL_Texture* tex, double grados, bool espejo, int ancho, int alto) {
+    ancho = std::max(ancho, 1);
+    alto = std::max(alto, 1);
     int paso = static_cast<int>(std::lround(grados * kPasos / 360.0)) % kPasos;
     if (paso < 0) paso += kPasos;
-    const Clave clave{tex, paso, espejo};
+    const Clave clave{tex, paso, espejo, ancho, alto};
     if (auto it = copias_.find(clave); it != copias_.end()) {
         lru_.splice(lru_.begin(), lru_, it->second);
+        ++aciertos_;
         return &it->second->giro;
     }
     const double exacto = paso * 360.0 / kPasos;
     int tw = 0, th = 0;
     if (SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th) != 0) return nullptr;
     int dw = 0, dh = 0;
-    caja_girada(tw, th, exacto, dw, dh);
+    caja_girada(ancho, alto, exacto, dw, dh);
     const std::size_t bytes = static_cast<std::size_t>(dw) * static_cast<std::size_t>(dh) * sizeof(std::uint32_t);
     const bool sin_fuente = fuentes_.find(tex) == fuentes_.end();
+    // The source and its smaller levels take at most a third more than the source.
     const std::size_t fuente_bytes =
-        sin_fuente ? static_cast<std::size_t>(tw + 2) * static_cast<std::size_t>(th + 2) * sizeof(std::uint32_t) : 0;
+        sin_fuente ? static_cast<std::size_t>(tw + 2) * static_cast<std::size_t>(th + 2) * sizeof(std::uint32_t) * 4 / 3 : 0;
     if (bytes + fuente_bytes > presupuesto_) return nullptr;
     Fuente* f = fuente(tex);
     if (!f) return nullptr;
+    const Nivel* n = nivel(*f, ancho, alto);
     haz_sitio(bytes, tex);
     lienzo_.resize(static_cast<std::size_t>(dw) * static_cast<std::size_t>(dh));
-    gira(f->px.data(), f->w, f->h, exacto, espejo, lienzo_.data(), dw, dh);
+    gira(n->px.data(), n->w, n->h, ancho, alto, exacto, espejo, lienzo_.data(), dw, dh);
     SDL_Texture* t = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, dw, dh);
     if (!t || SDL_UpdateTexture(t, nullptr, lienzo_.data(), dw * 4) != 0) {
         if (t) SDL_DestroyTexture(t);
@@ -215,6 +262,7 @@ const CacheGiros::Giro* CacheGiros::giro(SDL_Texture* tex, double grados, bool e
         return nullptr;
     }
     ++f->copias;
+    ++fallos_;
     bytes_ += bytes;
     lru_.push_front(Copia{clave, Giro{t, dw, dh, exacto}, bytes});
     copias_[clave] = lru_.begin();

@@ -166,15 +166,19 @@ void SdlRenderer::draw_texture(SDL_Texture* tex, double w, double h, const engin
         SDL_RenderCopyF(r_, tex, nullptr, &dst);
         return;
     }
-    // Turned or mirrored: from a copy turned beforehand, drawn into its bounding box. A picture
-    // stretched more one way than the other cannot be, and takes SDL's own way.
-    if (giros_on_ && std::abs(sx - sy) <= 0.01 * std::max(sx, sy)) {
-        if (const CacheGiros::Giro* g = giros_.giro(tex, -angle, flip != SDL_FLIP_NONE)) {
-            int tw = 0, th = 0;
-            SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
-            const double kx = w * sx / tw, ky = h * sy / th;  // screen pixels per texel
-            const SDL_FRect box{static_cast<float>(centre.x - g->w * kx * 0.5), static_cast<float>(centre.y - g->h * ky * 0.5),
-                                static_cast<float>(g->w * kx), static_cast<float>(g->h * ky)};
+    // Turned or mirrored: from a copy turned beforehand, drawn into its bounding box. SDL's own
+    // way is left for what the copies cannot take.
+    if (giros_on_) {
+        // Made at the size it takes in the output's pixels, so that SDL copies it as it is.
+        float kx = 1.0f, ky = 1.0f;
+        SDL_RenderGetScale(r_, &kx, &ky);
+        const int ancho = static_cast<int>(std::lround(w * sx * kx)), alto = static_cast<int>(std::lround(h * sy * ky));
+        if (const CacheGiros::Giro* g = giros_.giro(tex, -angle, flip != SDL_FLIP_NONE, ancho, alto)) {
+            // SDL truncates the rectangle it is given once scaled: a quarter pixel away from the
+            // whole pixel it should land on keeps it there.
+            auto logico = [](double px, double k) { return static_cast<float>((px + (px < 0 ? -0.25 : 0.25)) / k); };
+            const double x = std::floor(centre.x * kx - g->w * 0.5 + 0.5), y = std::floor(centre.y * ky - g->h * 0.5 + 0.5);
+            const SDL_FRect box{logico(x, kx), logico(y, ky), logico(g->w, kx), logico(g->h, ky)};
             SDL_SetTextureColorMod(g->tex, to_byte(tint.r), to_byte(tint.g), to_byte(tint.b));
             SDL_SetTextureAlphaMod(g->tex, to_byte(tint.a));
             // Mirrored only, an opaque picture stays opaque; turned, its corners are clear.
