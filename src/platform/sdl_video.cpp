@@ -177,7 +177,7 @@ void SdlRenderer::draw_texture(SDL_Texture* tex, double w, double h, const engin
             // SDL truncates the rectangle it is given once scaled: a quarter pixel away from the
             // whole pixel it should land on keeps it there.
             auto logico = [](double px, double k) { return static_cast<float>((px + (px < 0 ? -0.25 : 0.25)) / k); };
-            const double x = std::floor(centre.x * kx - g->w * 0.5 + 0.5), y = std::floor(centre.y * ky - g->h * 0.5 + 0.5);
+            const double x = std::floor(centre.x * kx - g->w * 0.5), y = std::floor(centre.y * ky - g->h * 0.5);
             const SDL_FRect box{logico(x, kx), logico(y, ky), logico(g->w, kx), logico(g->h, ky)};
             SDL_SetTextureColorMod(g->tex, to_byte(tint.r), to_byte(tint.g), to_byte(tint.b));
             SDL_SetTextureAlphaMod(g->tex, to_byte(tint.a));

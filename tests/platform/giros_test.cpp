@@ -1,0 +1,241 @@
+// Turned and mirrored sprites through SDL's software renderer: drawn from the turned copies they
+// look as SDL's own turning draws them, in a battle too, and a tiny budget keeps the copies
+// within it without changing what is drawn.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "app/juego.hpp"
+#include "engine/math.hpp"
+#include "game/battlefield/catalogo.hpp"
+#include "game/battlefield/escenario.hpp"
+#include "platform/giros.hpp"
+#include "platform/offscreen.hpp"
+#include "platform/sdl_audio.hpp"
+
+namespace {
+
+constexpr int kW = 1920, kH = 1080;
+
+// Two frames apart, over the pixels that either draws on: the mean absolute difference of the
+// channels (0..255), and the share of those pixels with a channel off by more than 32. With
+// `holgura`, each pixel is compared with the closest of the other frame's pixels within one of
+// it: SDL places a turned sprite to the whole pixel, truncating, so that a faithful copy may
+// stand a pixel away; a wrong angle, side, size or tint is still far off.
+struct Diferencia {
+    double media = 0.0;
+    double fuera = 0.0;
+    long pintados = 0;
+};
+
+int distancia(std::uint32_t p, std::uint32_t q) {
+    int peor = 0;
+    for (int s = 0; s < 24; s += 8) peor = std::max(peor, std::abs(static_cast<int>((p >> s) & 0xff) - static_cast<int>((q >> s) & 0xff)));
+    return peor;
+}
+
+Diferencia compara(const std::vector<std::uint32_t>& a, const std::vector<std::uint32_t>& b, std::uint32_t fondo, bool holgura) {
+    Diferencia d;
+    if (a.size() != b.size() || a.size() != static_cast<std::size_t>(kW) * kH) return d;
+    double suma = 0.0;
+    long fuera = 0;
+    auto en = [](int x, int y) { return static_cast<std::size_t>(y) * kW + static_cast<std::size_t>(x); };
+    for (int y = 0; y < kH; ++y) {
+        for (int x = 0; x < kW; ++x) {
+            const std::size_t i = en(x, y);
+            if (a[i] == fondo && b[i] == fondo) continue;
+            ++d.pintados;
+            int mejor = distancia(a[i], b[i]);
+            // The closest either way, so that neither frame's extra pixel goes unseen.
+            if (holgura && mejor > 0) {
+                int ab = mejor, ba = mejor;
+                for (int dy = -1; dy <= 1; ++dy) {
+                    for (int dx = -1; dx <= 1; ++dx) {
+                        const int u = std::clamp(x + dx, 0, kW - 1), v = std::clamp(y + dy, 0, kH - 1);
+                        ab = std::min(ab, distancia(a[i], b[en(u, v)]));
+                        ba = std::min(ba, distancia(b[i], a[en(u, v)]));
+                    }
+                }
+                mejor = std::max(ab, ba);
+            }
+            suma += mejor;
+            fuera += mejor > 32;
+        }
+    }
+    if (d.pintados > 0) {
+        d.media = suma / static_cast<double>(d.pintados);
+        d.fuera = static_cast<double>(fuera) / static_cast<double>(d.pintados);
+    }
+    return d;
+}
+
+struct Pintado {
+    const char* picture;  // or the game's name in letters when null
+    double grados;  // counter-clockwise, as the scene tree turns
+    bool espejo;
+    engine::Vec2 escala;
+    engine::Color tinte;
+};
+
+// Sprites of the kinds a battle draws: turned by a walk, mirrored by a heading, stretched by a
+// step, tinted by a blow or faded by a death.
+const Pintado kPintados[] = {
+    {"lobo/tronco.svg", 30.0, false, {0.5, 0.5}, {1, 1, 1, 1}},
+    {"lobo/cabeza.svg", 0.0, true, {0.42, 0.42}, {1, 1, 1, 1}},
+    {"lobo/cola.svg", 135.0, true, {0.3, 0.32}, {1, 0.5, 0.5, 0.6}},
+    {"lobo/tronco.svg", -90.0, false, {1.0, 1.0}, {1, 1, 1, 0.5}},
+    {"lobo/cabeza.svg", 271.4, true, {0.7, 0.7}, {0.8, 0.9, 1, 1}},
+    {"lobo/pata_delante.svg", -7.3, false, {1.6, 1.5}, {1, 1, 1, 1}},
+    {"mapa.svg", 12.0, true, {0.2, 0.2}, {1, 1, 1, 1}},  // opaque, so its turned corners must be clear
+    {nullptr, 20.0, true, {1.0, 1.0}, {1, 0.9, 0.3, 1}},
+    {nullptr, -33.0, false, {0.8, 0.8}, {1, 1, 1, 0.7}},
+};
+
+class Giros : public ::testing::Test {
+protected:
+    app::Juego juego{ATALAYA_ASSETS};
+    platform::Offscreen pantalla{ATALAYA_ASSETS};
+    std::uint32_t fondo = 0;
+
+    // The sprites of kPintados (from `desde`, `cuantos` of them), each in its own place.
+    std::vector<std::uint32_t> pinta(std::size_t desde, std::size_t cuantos, double giro_extra = 0.0) {
+        platform::SdlRenderer& r = pantalla.renderer();
+        r.begin_frame({0.05, 0.07, 0.12, 1});
+        for (std::size_t k = 0; k < cuantos; ++k) {
+            const Pintado& p = kPintados[(desde + k) % std::size(kPintados)];
+            const engine::Vec2 donde{240.0 + 480.0 * static_cast<double>(k % 4), 270.0 + 540.0 * static_cast<double>((k / 4) % 2)};
+            const engine::Vec2 escala{p.espejo ? -p.escala.x : p.escala.x, p.escala.y};
+            const engine::Transform t = engine::Transform::make(donde, engine::deg_to_rad(p.grados + giro_extra), escala);
+            if (!p.picture) {
+                engine::TextStyle estilo;
+                estilo.size = 40;
+                estilo.outline = 2;
+                estilo.align = engine::TextAlign::Center;
+                r.draw_text("Atalaya 1234", estilo, t, p.tinte);
+                continue;
+            }
+            // About the picture's centre, as a centred sprite is drawn.
+            const engine::Picture& pic = juego.library.picture(p.picture);
+            r.draw_picture(pic, t * engine::Transform{1, 0, 0, 1, -pic.width * 0.5, -pic.height * 0.5}, p.tinte);
+        }
+        std::vector<std::uint32_t> px = r.read_pixels(kW, kH);
+        fondo = px.empty() ? 0 : px[0];
+        return px;
+    }
+};
+
+TEST_F(Giros, TurnedAndMirroredSpritesLookAsSdlTurnsThem) {
+    ASSERT_TRUE(pantalla.renderer().giros()) << "the offscreen renderer is SDL's software one";
+    for (std::size_t i = 0; i < std::size(kPintados); ++i) {
+        SCOPED_TRACE(std::string(kPintados[i].picture ? kPintados[i].picture : "text") + " at " + std::to_string(kPintados[i].grados));
+        pantalla.renderer().set_giros(false);
+        const auto sdl = pinta(i, 1);
+        pantalla.renderer().set_giros(true);
+        const auto copias = pinta(i, 1);
+        const Diferencia d = compara(sdl, copias, fondo, true);
+        EXPECT_GT(d.pintados, 500);
+        EXPECT_LT(d.media, 10.0);
+        EXPECT_LT(d.fuera, 0.06);
+    }
+    EXPECT_GT(pantalla.renderer().cache_giros().copias(), 0u);
+}
+
+TEST_F(Giros, ABattleLooksTheSameWithTheCopies) {
+    platform::SilentAudio audio;
+    juego.tree.set_audio(&audio);
+    juego.tree.set_scene_now("principal");
+    auto* esc = juego.tree.find_as<atalaya::escenario>(atalaya::kRutaEscenario);
+    ASSERT_NE(esc, nullptr);
+    std::vector<std::string> clases;
+    for (const atalaya::Ficha& f : atalaya::catalogo()) {
+        if (f.lado == atalaya::Lado::Malos) clases.push_back(f.nombre);
+    }
+    esc->multi = 1'000'000;
+    // Every kind on the four lanes, walked some way in along them.
+    for (int f = 0; f < 400; ++f) {
+        if (f % 8 == 0 && f < 320) esc->saca(clases[static_cast<std::size_t>(f / 8) % clases.size()], f / 8 % 4 + 1);
+        juego.tree.run_frame(1);
+    }
+    pantalla.renderer().set_giros(false);
+    pantalla.draw(juego.tree);
+    const auto sdl = pantalla.renderer().read_pixels(kW, kH);
+    pantalla.renderer().set_giros(true);
+    pantalla.draw(juego.tree);
+    const auto copias = pantalla.renderer().read_pixels(kW, kH);
+    EXPECT_GT(pantalla.renderer().cache_giros().copias(), 50u);
+    // Over the whole screen: the battlefield itself is drawn alike.
+    const Diferencia d = compara(sdl, copias, 0x12345678u, false);
+    EXPECT_EQ(d.pintados, static_cast<long>(kW) * kH);
+    EXPECT_LT(d.media, 0.6);
+    EXPECT_LT(d.fuera, 0.006);
+    juego.tree.set_audio(nullptr);
+}
+
+TEST_F(Giros, ATinyBudgetKeepsTheCopiesWithinItAndDrawsTheSame) {
+    platform::CacheGiros& cache = pantalla.renderer().cache_giros();
+    cache.set_presupuesto(600u << 10);
+    // A new angle every frame, for every sprite: the copies keep going and coming.
+    for (int frame = 0; frame < 12; ++frame) {
+        SCOPED_TRACE("frame " + std::to_string(frame));
+        pantalla.renderer().set_giros(false);
+        const auto sdl = pinta(0, std::size(kPintados), frame * 7.0);
+        pantalla.renderer().set_giros(true);
+        const auto copias = pinta(0, std::size(kPintados), frame * 7.0);
+        EXPECT_LE(cache.bytes(), cache.presupuesto());
+        const Diferencia d = compara(sdl, copias, fondo, true);
+        EXPECT_LT(d.media, 3.0);
+        EXPECT_LT(d.fuera, 0.02);
+    }
+    EXPECT_GT(cache.fallos(), cache.copias());  // some were let go
+    EXPECT_GT(cache.copias(), 0u);
+    cache.set_presupuesto(0);
+    EXPECT_EQ(cache.copias(), 0u);
+}
+
+// A quarter turn, a half turn and a mirror at the picture's own size move whole pixels: the
+// copy is the source's pixels rearranged, to the level.
+TEST(Gira, QuarterTurnsAndMirrorsMoveWholePixels) {
+    constexpr int w = 5, h = 3;
+    std::vector<std::uint32_t> src(static_cast<std::size_t>(w + 2) * (h + 2), 0u);
+    auto en = [&](int x, int y) { return 0xff000000u | static_cast<std::uint32_t>(y * 16 + x) * 0x010305u; };
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) src[static_cast<std::size_t>((y + 1) * (w + 2) + x + 1)] = en(x, y);
+    }
+    struct Caso {
+        double grados;
+        bool espejo;
+        int dw, dh;
+        // The source pixel that lands on (i, j) of the copy, without its border.
+        int (*sx)(int i, int j);
+        int (*sy)(int i, int j);
+    };
+    const Caso casos[] = {
+        {0.0, true, w, h, [](int i, int) { return w - 1 - i; }, [](int, int j) { return j; }},
+        {90.0, false, h, w, [](int, int j) { return j; }, [](int i, int) { return h - 1 - i; }},
+        {180.0, false, w, h, [](int i, int) { return w - 1 - i; }, [](int, int j) { return h - 1 - j; }},
+        {270.0, true, h, w, [](int, int j) { return j; }, [](int i, int) { return i; }},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::to_string(c.grados) + (c.espejo ? " mirrored" : ""));
+        int dw = 0, dh = 0;
+        platform::caja_girada(w, h, c.grados, dw, dh);
+        ASSERT_EQ(dw, c.dw + 2);
+        ASSERT_EQ(dh, c.dh + 2);
+        std::vector<std::uint32_t> out(static_cast<std::size_t>(dw) * dh, 1u);
+        platform::gira(src.data(), w, h, w, h, c.grados, c.espejo, out.data(), dw, dh);
+        for (int j = 0; j < dh; ++j) {
+            for (int i = 0; i < dw; ++i) {
+                const bool borde = i == 0 || j == 0 || i == dw - 1 || j == dh - 1;
+                const std::uint32_t quiere = borde ? 0u : en(c.sx(i - 1, j - 1), c.sy(i - 1, j - 1));
+                EXPECT_EQ(out[static_cast<std::size_t>(j * dw + i)], quiere) << i << "," << j;
+            }
+        }
+    }
+}
+
+}  // namespace
