@@ -13,8 +13,10 @@
 #include <cstdlib>
 #include <iostream>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <thread>
+#include <vector>
 
 #include "app/ejecucion.hpp"
 #include "app/juego.hpp"
@@ -84,6 +86,44 @@ bool puesta(const char* variable) {
     const char* v = std::getenv(variable);
     return v && *v;
 }
+
+// With ATALAYA_TIEMPOS set, the drawing of each frame (the scene tree through the renderer, and
+// the present) is timed on the performance counter, and every 300 frames its median and 90th
+// percentile go to standard error with the renderer's name, the window's size in pixels and the
+// attackers on the battlefield.
+class Tiempos {
+public:
+    explicit Tiempos(SDL_Renderer* r) : on_(puesta("ATALAYA_TIEMPOS")), r_(r) {
+        SDL_RendererInfo info;
+        if (SDL_GetRendererInfo(r, &info) == 0) nombre_ = info.name;
+        if (platform::gl_sin_gpu(r)) nombre_ += " (drawn by the CPU)";
+        ms_.reserve(kFrames);
+    }
+    void empieza() {
+        if (on_) t0_ = SDL_GetPerformanceCounter();
+    }
+    void acaba(const engine::SceneTree& tree) {
+        if (!on_) return;
+        ms_.push_back(static_cast<double>(SDL_GetPerformanceCounter() - t0_) * 1000.0 / static_cast<double>(SDL_GetPerformanceFrequency()));
+        if (ms_.size() < kFrames) return;
+        std::sort(ms_.begin(), ms_.end());
+        int w = 0, h = 0;
+        SDL_GetRendererOutputSize(r_, &w, &h);
+        std::size_t malos = 0;
+        if (const auto* esc = tree.find_as<atalaya::escenario>(atalaya::kRutaEscenario)) malos = esc->fulanos()->children().size();
+        std::cerr << "atalaya: drawing " << ms_[kFrames / 2] << " ms a frame (90% under " << ms_[kFrames * 9 / 10] << "), " << nombre_
+                  << ' ' << w << 'x' << h << ", " << malos << " on the battlefield\n";
+        ms_.clear();
+    }
+
+private:
+    static constexpr std::size_t kFrames = 300;
+    bool on_;
+    SDL_Renderer* r_;
+    std::string nombre_;
+    Uint64 t0_ = 0;
+    std::vector<double> ms_;
+};
 
 // A window needs a display. Without one SDL quietly picks its offscreen driver and the game
 // would run on, unseen, until killed.
@@ -163,6 +203,14 @@ int run_window(const Opciones& o) {
             juego->tree.set_audio(&silence);
         }
         platform::SdlRenderer draw(sdl, assets);
+        // ATALAYA_COPIAS=0 draws without the software renderer's turned copies and the pre-scaled
+        // battlefield, "giros" with the copies only, "fondo" with the battlefield only.
+        if (const char* c = std::getenv("ATALAYA_COPIAS")) {
+            const std::string_view v(c);
+            draw.set_giros(draw.giros() && v == "giros");
+            draw.set_fondo_escalado(v == "fondo");
+        }
+        Tiempos tiempos(sdl);
         juego->tree.set_scene_now(o.scene);
         // Every picture rasterised ahead, in the order the screens first show them, on the
         // cores the loop leaves free; each texture made in some frame's spare time.
@@ -231,9 +279,11 @@ int run_window(const Opciones& o) {
                 if (SDL_Cursor* c = sobre ? mano : flecha) SDL_SetCursor(c);
             }
 
+            tiempos.empieza();
             draw.begin_frame({0.05, 0.07, 0.12, 1});
             juego->tree.draw(draw);
             SDL_RenderPresent(sdl);
+            tiempos.acaba(juego->tree);
             draw.sube(kSubida);
             compas.esperar();
         }

@@ -174,8 +174,8 @@ void SdlRenderer::draw_texture(SDL_Texture* tex, double w, double h, const engin
         SDL_RenderGetScale(r_, &kx, &ky);
         const int ancho = static_cast<int>(std::lround(w * sx * kx)), alto = static_cast<int>(std::lround(h * sy * ky));
         if (const CacheGiros::Giro* g = giros_.giro(tex, -angle, flip != SDL_FLIP_NONE, ancho, alto)) {
-            // SDL truncates the rectangle it is given once scaled: a quarter pixel away from the
-            // whole pixel it should land on keeps it there.
+            // Down to the whole pixel, as SDL places its own turned sprites. SDL truncates the
+            // rectangle it is given once scaled: a quarter pixel past the whole pixel keeps it there.
             auto logico = [](double px, double k) { return static_cast<float>((px + (px < 0 ? -0.25 : 0.25)) / k); };
             const double x = std::floor(centre.x * kx - g->w * 0.5), y = std::floor(centre.y * ky - g->h * 0.5);
             const SDL_FRect box{logico(x, kx), logico(y, ky), logico(g->w, kx), logico(g->h, ky)};
