@@ -18,8 +18,11 @@
 //                     the crowd in contact, with every body's health raised so that the
 //                     fights last the whole measurement.
 //  BM_BatallaQuieta   one frame of an idle battle (before the first attackers come).
-//  BM_Dibujo/N        drawing one 1920x1080 battle frame with N attackers through SDL's
-//                     software renderer (the slowest way the game draws).
+//  BM_Dibujo/N/cache:C drawing one 1920x1080 battle frame with N attackers through SDL's
+//                     software renderer (the slowest way the game draws), with the turned
+//                     copies of the sprites (C = 1, as the game draws) or with SDL turning each
+//                     sprite itself (C = 0). Also reported: the copies kept and the memory they
+//                     take, and cold_ms, the first frame with the copies on (all of them made).
 //  BM_PrimerFrame/S/P the slowest of the first three frames of the title (S=0) or of the
 //                     battle (S=1), game logic and drawing, in a fresh renderer, in real time
 //                     as in the window: the intro plays for half a second and is skipped, the
@@ -241,10 +244,15 @@ void BM_Dibujo(benchmark::State& state) {
     Partida p;
     platform::Offscreen pantalla(ATALAYA_ASSETS);
     const auto n = state.range(0);
-    pantalla.renderer().set_giros(state.range(1) != 0);
     p.multitud(n);
+    pantalla.renderer().set_giros(false);
     pantalla.draw(p.juego.tree);  // pictures and text are rasterised on first use
+    pantalla.renderer().set_giros(state.range(1) != 0);
+    const auto t0 = std::chrono::steady_clock::now();
+    pantalla.draw(p.juego.tree);  // and the turned copies on theirs
+    const double frio = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
     for (auto _ : state) pantalla.draw(p.juego.tree);
+    state.counters["cold_ms"] = frio;
     state.counters["turned_copies"] = static_cast<double>(pantalla.renderer().cache_giros().copias());
     state.counters["cache_mib"] = static_cast<double>(pantalla.renderer().cache_giros().bytes()) / (1024.0 * 1024.0);
 }

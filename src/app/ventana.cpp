@@ -89,8 +89,8 @@ bool puesta(const char* variable) {
 
 // With ATALAYA_TIEMPOS set, the drawing of each frame (the scene tree through the renderer, and
 // the present) is timed on the performance counter, and every 300 frames its median and 90th
-// percentile go to standard error with the renderer's name, the window's size in pixels and the
-// attackers on the battlefield.
+// percentile go to standard error with the renderer's name, the window's size in pixels, what is
+// on the battlefield, and the turned copies made meanwhile.
 class Tiempos {
 public:
     explicit Tiempos(SDL_Renderer* r) : on_(puesta("ATALAYA_TIEMPOS")), r_(r) {
@@ -102,7 +102,7 @@ public:
     void empieza() {
         if (on_) t0_ = SDL_GetPerformanceCounter();
     }
-    void acaba(const engine::SceneTree& tree) {
+    void acaba(const engine::SceneTree& tree, platform::SdlRenderer& draw) {
         if (!on_) return;
         ms_.push_back(static_cast<double>(SDL_GetPerformanceCounter() - t0_) * 1000.0 / static_cast<double>(SDL_GetPerformanceFrequency()));
         if (ms_.size() < kFrames) return;
@@ -112,7 +112,14 @@ public:
         std::size_t malos = 0;
         if (const auto* esc = tree.find_as<atalaya::escenario>(atalaya::kRutaEscenario)) malos = esc->fulanos()->children().size();
         std::cerr << "atalaya: drawing " << ms_[kFrames / 2] << " ms a frame (90% under " << ms_[kFrames * 9 / 10] << "), " << nombre_
-                  << ' ' << w << 'x' << h << ", " << malos << " on the battlefield\n";
+                  << ' ' << w << 'x' << h << ", " << malos << " on the battlefield";
+        if (draw.giros()) {
+            const platform::CacheGiros& c = draw.cache_giros();
+            std::cerr << ", " << c.fallos() - fallos_ << " turned copies made (" << c.copias() << " kept, "
+                      << c.bytes() / (1024 * 1024) << " MiB)";
+            fallos_ = c.fallos();
+        }
+        std::cerr << '\n';
         ms_.clear();
     }
 
@@ -122,6 +129,7 @@ private:
     SDL_Renderer* r_;
     std::string nombre_;
     Uint64 t0_ = 0;
+    std::uint64_t fallos_ = 0;
     std::vector<double> ms_;
 };
 
@@ -283,7 +291,7 @@ int run_window(const Opciones& o) {
             draw.begin_frame({0.05, 0.07, 0.12, 1});
             juego->tree.draw(draw);
             SDL_RenderPresent(sdl);
-            tiempos.acaba(juego->tree);
+            tiempos.acaba(juego->tree, draw);
             draw.sube(kSubida);
             compas.esperar();
         }
