@@ -116,7 +116,7 @@ public:
         if (draw.giros()) {
             const platform::CacheGiros& c = draw.cache_giros();
             std::cerr << ", " << c.fallos() - fallos_ << " turned copies made (" << c.copias() << " kept, "
-                      << c.bytes() / (1024 * 1024) << " MiB)";
+                      << c.bytes() / 1024 << " KiB)";
             fallos_ = c.fallos();
         }
         std::cerr << '\n';
