@@ -191,30 +191,24 @@ void SdlRenderer::draw_texture(SDL_Texture* tex, double w, double h, const engin
 }
 
 bool SdlRenderer::draw_fondo(SDL_Texture* tex, const SDL_FRect& dst, const engine::Color& tint, bool opaque) {
-    int lw = 0, lh = 0, ow = 0, oh = 0;
+    int lw = 0, lh = 0;
     SDL_RenderGetLogicalSize(r_, &lw, &lh);
     if (lw <= 0 || lh <= 0 || std::abs(dst.x) > 0.5f || std::abs(dst.y) > 0.5f || std::abs(dst.w - static_cast<float>(lw)) > 0.5f ||
-        std::abs(dst.h - static_cast<float>(lh)) > 0.5f || SDL_GetRendererOutputSize(r_, &ow, &oh) != 0) {
+        std::abs(dst.h - static_cast<float>(lh)) > 0.5f) {
         return false;
     }
-    // The letterbox, laid out as SDL_RenderSetLogicalSize lays it out.
-    SDL_Rect caja{0, 0, ow, oh};
-    const double quiere = static_cast<double>(lw) / lh, hay = static_cast<double>(ow) / oh;
-    if (std::abs(quiere - hay) >= 0.0001) {
-        if (quiere > hay) {
-            caja.h = static_cast<int>(std::floor(lh * (static_cast<float>(ow) / static_cast<float>(lw))));
-            caja.y = (oh - caja.h) / 2;
-        } else {
-            caja.w = static_cast<int>(std::floor(lw * (static_cast<float>(oh) / static_cast<float>(lh))));
-            caja.x = (ow - caja.w) / 2;
-        }
-    }
-    if (caja.w == lw && caja.h == lh) return false;  // drawn 1:1 already
+    float kx = 1.0f, ky = 1.0f;
+    SDL_RenderGetScale(r_, &kx, &ky);
+    if (kx == 1.0f && ky == 1.0f) return false;  // drawn 1:1 already
+    // The size SDL gives the rectangle in the output's pixels, worked out as SDL works it out,
+    // so that it copies the scaled picture into it pixel for pixel.
+    const int w = static_cast<int>(dst.w * kx), h = static_cast<int>(dst.h * ky);
+    if (w <= 0 || h <= 0) return false;
     Fondo& f = fondos_[tex];
-    if (!f.tex || f.w != caja.w || f.h != caja.h) {
-        // Scaled once, by the renderer itself, into a texture of the letterbox's size.
+    if (!f.tex || f.w != w || f.h != h) {
+        // Scaled once, by the renderer itself, into a texture of that size.
         if (f.tex) SDL_DestroyTexture(f.tex);
-        f = Fondo{SDL_CreateTexture(r_, kFormato, SDL_TEXTUREACCESS_TARGET, caja.w, caja.h), caja.w, caja.h};
+        f = Fondo{SDL_CreateTexture(r_, kFormato, SDL_TEXTUREACCESS_TARGET, w, h), w, h};
         SDL_Texture* antes = SDL_GetRenderTarget(r_);
         if (!f.tex || SDL_SetRenderTarget(r_, f.tex) != 0) {
             if (f.tex) SDL_DestroyTexture(f.tex);
@@ -231,10 +225,7 @@ bool SdlRenderer::draw_fondo(SDL_Texture* tex, const SDL_FRect& dst, const engin
     SDL_SetTextureColorMod(f.tex, to_byte(tint.r), to_byte(tint.g), to_byte(tint.b));
     SDL_SetTextureAlphaMod(f.tex, to_byte(tint.a));
     SDL_SetTextureBlendMode(f.tex, opaque && tint.a >= 1.0 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-    // Out of the logical size for this one copy, into the letterbox in the output's pixels.
-    SDL_RenderSetLogicalSize(r_, 0, 0);
-    SDL_RenderCopy(r_, f.tex, nullptr, &caja);
-    SDL_RenderSetLogicalSize(r_, lw, lh);
+    SDL_RenderCopyF(r_, f.tex, nullptr, &dst);
     return true;
 }
 

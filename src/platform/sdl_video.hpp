@@ -71,6 +71,7 @@ public:
     // pixel from a copy scaled once to the window's size, when there is no GPU to scale it every
     // frame. On by default; it only matters under a logical size other than the output's.
     void set_fondo_escalado(bool on) { fondo_on_ = on; }
+    std::size_t fondos() const { return fondos_.size(); }  // full-screen pictures kept scaled
 
 private:
     struct Text {

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -239,3 +241,56 @@ TEST(Gira, QuarterTurnsAndMirrorsMoveWholePixels) {
 }
 
 }  // namespace
+
+// The battlefield fills the logical screen; in a window of another size, without a GPU, it is
+// drawn from a copy scaled once to the letterbox, and the copy is made again when the window
+// changes size. Either way the frame is the one SDL scales every frame.
+TEST(FondoEscalado, TheBattlefieldScaledOnceLooksAsScaledEveryFrame) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    SDL_Window* w = SDL_CreateWindow("atalaya", 0, 0, 1280, 720, SDL_WINDOW_HIDDEN);
+    ASSERT_NE(w, nullptr) << SDL_GetError();
+    SDL_Renderer* sdl = SDL_CreateRenderer(w, -1, SDL_RENDERER_SOFTWARE);
+    ASSERT_NE(sdl, nullptr) << SDL_GetError();
+    SDL_RenderSetLogicalSize(sdl, 1920, 1080);
+    {
+        app::Juego juego{ATALAYA_ASSETS};
+        platform::SdlRenderer draw(sdl, ATALAYA_ASSETS);
+        const engine::Picture& mapa = juego.library.picture("mapa.svg");
+        const engine::Picture& lobo = juego.library.picture("lobo/tronco.svg");
+        // Wide, tall and the window's own shape: bars above and below, at the sides, or none.
+        for (const auto& [ancho, alto] : {std::pair{1280, 720}, {1000, 700}, {1500, 600}}) {
+            SCOPED_TRACE(std::to_string(ancho) + "x" + std::to_string(alto));
+            SDL_SetWindowSize(w, ancho, alto);
+            SDL_PumpEvents();
+            int ow = 0, oh = 0;
+            SDL_GetRendererOutputSize(sdl, &ow, &oh);
+            ASSERT_EQ(ow, ancho);
+            ASSERT_EQ(oh, alto);
+            SDL_RenderSetLogicalSize(sdl, 1920, 1080);
+            std::vector<std::uint32_t> px[2];
+            for (int fondo : {0, 1}) {
+                draw.set_fondo_escalado(fondo == 1);
+                draw.begin_frame({0.05, 0.07, 0.12, 1});
+                draw.draw_picture(mapa, {}, {1, 1, 1, 1});
+                draw.draw_picture(lobo, engine::Transform::make({900, 500}, 0.3, {0.5, 0.5}), {1, 1, 1, 1});
+                px[fondo].assign(static_cast<std::size_t>(ancho) * alto, 0u);
+                ASSERT_EQ(SDL_RenderReadPixels(sdl, nullptr, SDL_PIXELFORMAT_ARGB8888, px[fondo].data(), ancho * 4), 0) << SDL_GetError();
+            }
+            long fuera = 0;
+            double suma = 0.0;
+            for (std::size_t i = 0; i < px[0].size(); ++i) {
+                const int d = distancia(px[0][i], px[1][i]);
+                suma += d;
+                fuera += d > 32;
+            }
+            EXPECT_EQ(draw.fondos(), 1u);
+            EXPECT_LT(suma / static_cast<double>(px[0].size()), 0.05);
+            EXPECT_EQ(fuera, 0);
+        }
+    }
+    SDL_DestroyRenderer(sdl);
+    SDL_DestroyWindow(w);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
