@@ -247,6 +247,7 @@ TEST(Gira, QuarterTurnsAndMirrorsMoveWholePixels) {
 // changes size. Either way the frame is the one SDL scales every frame.
 TEST(FondoEscalado, TheBattlefieldScaledOnceLooksAsScaledEveryFrame) {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");  // the window's pixels in memory, no GL
     ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     SDL_Window* w = SDL_CreateWindow("atalaya", 0, 0, 1280, 720, SDL_WINDOW_HIDDEN);
