@@ -220,6 +220,23 @@ public:
     // animation step only writes to the nodes it moves; the frame is the class's own
     // (set_frame_property).
     void set_property(Property p, const PropertyValue& v);
+    // One of the fields that a number sets (x, y, scale_x, scale_y, rotation, opacity), as
+    // set_property writes it from that number; for an animation's steps.
+    static constexpr bool number_field(Property p) {
+        return p == Property::PositionX || p == Property::PositionY || p == Property::ScaleX || p == Property::ScaleY ||
+               p == Property::Rotation || p == Property::Opacity;
+    }
+    void set_number_field(Property p, double v) {
+        switch (p) {
+            case Property::PositionX: position_.x = v; break;
+            case Property::PositionY: position_.y = v; break;
+            case Property::ScaleX: scale_.x = v; break;
+            case Property::ScaleY: scale_.y = v; break;
+            case Property::Rotation: rotation_ = v; break;
+            case Property::Opacity: modulate_.a = v; break;
+            default: break;
+        }
+    }
     virtual void set_frame_property(const PropertyValue& /*v*/) {}
 
     // --- cheap kind tests, for the hot paths instead of a dynamic_cast ---

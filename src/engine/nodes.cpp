@@ -194,7 +194,9 @@ void AnimationPlayer::play(const std::string& name) {
     targets_.clear();
     for (const auto& track : current_->tracks) {
         Node* n = track.node.empty() ? parent() : (parent() ? parent()->find(track.node) : nullptr);
-        pistas_.push_back({n, 0});
+        const bool number = Node::number_field(track.property) &&
+                            std::all_of(track.keys.begin(), track.keys.end(), [](const auto& k) { return std::holds_alternative<double>(k.second); });
+        pistas_.push_back({n, 0, number});
         targets_.push_back(n ? n->id() : NodeId{});
     }
     resolved_at_ = slot_table().releases();
@@ -219,6 +221,23 @@ void AnimationPlayer::apply(double t) {
         if (next > 0 && keys[next - 1].first > t) next = 0;
         while (next < keys.size() && !(t < keys[next].first)) ++next;
         pista.cursor = static_cast<std::uint32_t>(next);
+        if (pista.number) {  // the same values as below, written straight to the field
+            double v;
+            if (next == 0) {
+                v = *std::get_if<double>(&keys.front().second);
+            } else if (next == keys.size() || track.discrete) {
+                v = *std::get_if<double>(&keys[next - 1].second);
+            } else {
+                const auto& a = keys[next - 1];
+                const auto& b = keys[next];
+                const double span = b.first - a.first;
+                const double k = span > 0 ? (t - a.first) / span : 0.0;
+                const double x = *std::get_if<double>(&a.second), y = *std::get_if<double>(&b.second);
+                v = x + (y - x) * k;
+            }
+            target->set_number_field(track.property, v);
+            continue;
+        }
         if (next == 0) {
             target->set_property(track.property, keys.front().second);
         } else if (next == keys.size() || track.discrete) {

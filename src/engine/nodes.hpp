@@ -308,6 +308,7 @@ private:
         Node* node;            // the track's node as its id resolved when the slots had been
                                // given up `resolved_at_` times (nullptr: nothing)
         std::uint32_t cursor;  // the track's first key after the time last applied
+        bool number;           // every key a number, for one of Node::number_field's fields
     };
     PoolVector<Pista> pistas_;    // one per track: four of them fill one cache line
     std::vector<NodeId> targets_;  // each track's node, found when the animation starts
