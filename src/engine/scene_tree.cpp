@@ -200,6 +200,10 @@ constexpr std::size_t kAhead = 16;
 // Layers with a grid: an area finds nothing on the others.
 constexpr int kLayers = 8;
 constexpr unsigned kGridLayers = (1u << kLayers) - 1;
+// A layer with no more body shapes than this is searched shape by shape, without a grid:
+// for a handful of bodies that costs less than building the grid and walking its cells. The
+// pairs found are the same either way.
+constexpr std::size_t kFewShapes = 32;
 
 }  // namespace
 
@@ -368,14 +372,21 @@ void SceneTree::update_overlaps() {
             if (sh->disabled() || sh->is_queued_for_deletion()) continue;
             const int i = static_cast<int>(s.body_shapes.size());
             place(*sh, bi, s.at_origin, s.body_shapes.add());
-            s.body_cells.push_back(cells_of(s.body_shapes.back()));
             for (unsigned m = layer; m; m &= m - 1) s.layer_shapes[std::countr_zero(m)].push_back(i);
             held |= layer;
         }
     }
+    unsigned gridded = 0;  // layers searched through their grid
     for (unsigned m = held; m; m &= m - 1) {
         const int l = std::countr_zero(m);
-        s.grid[l].build(s.layer_shapes[l], s.body_cells);
+        if (s.layer_shapes[l].size() > kFewShapes) gridded |= 1u << l;
+    }
+    if (gridded) {
+        for (const WorldShape& w : s.body_shapes) s.body_cells.push_back(cells_of(w));
+        for (unsigned m = gridded; m; m &= m - 1) {
+            const int l = std::countr_zero(m);
+            s.grid[l].build(s.layer_shapes[l], s.body_cells);
+        }
     }
     s.seen.assign(s.body_shapes.size(), -1);
     s.counts.assign(s.bodies.size(), 0);
@@ -396,19 +407,24 @@ void SceneTree::update_overlaps() {
             }
             for (const WorldShape& as : s.area_shapes) {
                 ++stamp;
-                const Cells cells = cells_of(as);
-                for (unsigned m = look; m; m &= m - 1) {
-                    const Grid& g = s.grid[std::countr_zero(m)];
-                    g.each_cell(cells, [&](std::size_t k) {
-                        for (int j = g.start[k], end = g.start[k + 1]; j < end; ++j) {
-                            const int si = g.items[static_cast<std::size_t>(j)];
-                            if (s.seen[static_cast<std::size_t>(si)] == stamp) continue;
-                            s.seen[static_cast<std::size_t>(si)] = stamp;
-                            const WorldShape& bs = s.body_shapes[static_cast<std::size_t>(si)];
-                            if (!overlap(as, bs)) continue;
-                            if (s.counts[static_cast<std::size_t>(bs.owner)]++ == 0) s.touched.push_back(bs.owner);
-                        }
-                    });
+                auto test = [&](int si) {
+                    if (s.seen[static_cast<std::size_t>(si)] == stamp) return;
+                    s.seen[static_cast<std::size_t>(si)] = stamp;
+                    const WorldShape& bs = s.body_shapes[static_cast<std::size_t>(si)];
+                    if (!overlap(as, bs)) return;
+                    if (s.counts[static_cast<std::size_t>(bs.owner)]++ == 0) s.touched.push_back(bs.owner);
+                };
+                for (unsigned m = look & ~gridded; m; m &= m - 1) {
+                    for (int si : s.layer_shapes[std::countr_zero(m)]) test(si);
+                }
+                if (const unsigned in_grid = look & gridded) {
+                    const Cells cells = cells_of(as);
+                    for (unsigned m = in_grid; m; m &= m - 1) {
+                        const Grid& g = s.grid[std::countr_zero(m)];
+                        g.each_cell(cells, [&](std::size_t k) {
+                            for (int j = g.start[k], end = g.start[k + 1]; j < end; ++j) test(g.items[static_cast<std::size_t>(j)]);
+                        });
+                    }
                 }
             }
         }

@@ -115,11 +115,20 @@ TEST(Areas, MaskSelectsLayersAndRectanglesTurnWithTheirNode) {
     EXPECT_EQ(e.area->overlapping_bodies(), (std::vector<Body*>{b, br}));
 }
 
-TEST(Areas, AgreeWithEveryPairTestedInACrowdThatMovesFar) {
+// A crowd of some bodies: a few (every layer searched shape by shape), some dozens (some
+// layers through their grid, some not) or a couple of hundred (every layer through its grid).
+struct Multitud {
+    int cuerpos;
+    int encuentros;  // fewest body-in-area sightings over the steps for the run to tell much
+};
+class AreasInACrowd : public ::testing::TestWithParam<Multitud> {};
+
+TEST_P(AreasInACrowd, AgreeWithEveryPairTestedInACrowdThatMovesFar) {
     // Circles at whole coordinates, so that every pair can be tested here exactly; bodies
     // jump near and very far (the lookup adapts to how spread they are), shapes switch off,
     // areas stop and start watching, newcomers arrive. Each area's list and each step's
     // reports must be what testing every pair gives, in the order of the rules.
+    const int crowd = GetParam().cuerpos;
     SceneTree tree;
     std::mt19937 rng(20240611);
     auto entre = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
@@ -162,7 +171,7 @@ TEST(Areas, AgreeWithEveryPairTestedInACrowdThatMovesFar) {
         a->on_exit.push_back([&log, a](Body* b) { log.push_back(a->name() + " exit " + b->name()); });
         zonas.push_back({a, {}});
     }
-    for (int i = 0; i < 50; ++i) nuevo_cuerpo();
+    for (int i = 0; i < crowd; ++i) nuevo_cuerpo();
 
     auto centro = [](const Node& n) {
         Vec2 c;
@@ -222,5 +231,8 @@ TEST(Areas, AgreeWithEveryPairTestedInACrowdThatMovesFar) {
             vistos += static_cast<int>(z.dentro.size());
         }
     }
-    EXPECT_GT(vistos, 2000) << "the crowd meets the areas often enough to tell";
+    EXPECT_GT(vistos, GetParam().encuentros) << "the crowd meets the areas often enough to tell";
 }
+
+INSTANTIATE_TEST_SUITE_P(Areas, AreasInACrowd, ::testing::Values(Multitud{8, 500}, Multitud{50, 2000}, Multitud{200, 5000}),
+                         [](const ::testing::TestParamInfo<Multitud>& i) { return std::to_string(i.param.cuerpos) + "_cuerpos"; });
