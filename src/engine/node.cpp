@@ -145,6 +145,15 @@ Transform Node::global_transform() const {
     return t;
 }
 
+Vec2 Node::global_position_to_compare() const {
+    Transform t = local_transform();
+    for (const Node* p = parent_; p; p = p->parent_) {
+        if (p->position_ == Vec2{} && p->rotation_ == 0.0 && p->scale_ == Vec2{1.0, 1.0}) continue;
+        t = p->local_transform() * t;
+    }
+    return t.origin();
+}
+
 bool Node::is_visible_in_tree() const {
     for (const Node* n = this; n; n = n->parent_) {
         if (!n->visible_) return false;

@@ -176,6 +176,11 @@ public:
     Transform local_transform() const { return Transform::make(position_, rotation_, scale_); }
     Transform global_transform() const;
     Vec2 global_position() const { return global_transform().origin(); }
+    // The global position as global_position() finds it but for the sign of a zero, which
+    // only a comparison may take: the factors of the ancestors that stand at the origin
+    // unturned and unscaled (the battlefield's layers, say) are left out, and multiplying by
+    // one of those can do no more than turn a -0 into a +0.
+    Vec2 global_position_to_compare() const;
 
     // --- look ---
     bool visible() const { return visible_; }

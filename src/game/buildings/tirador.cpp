@@ -47,7 +47,7 @@ bool tirador::en_pie(const Node* n) const {
 void tirador::juega(const char* a) { animaciones_->play(a); }
 
 void tirador::encara(const Node* objetivo) {
-    const bool izquierda = objetivo->global_position().x < global_position().x;
+    const bool izquierda = objetivo->global_position_to_compare().x < global_position_to_compare().x;
     tronco_->set_scale({izquierda ? -1.0 : 1.0, 1.0});
 }
 
@@ -104,7 +104,7 @@ void tirador::altirar() {
     if (clase_.bola) l.posicion = SALIDA;
     if (clase_.lado) {
         encara(objetivo);
-        l.lado = objetivo->global_position().x < global_position().x ? 1 : 0;
+        l.lado = objetivo->global_position_to_compare().x < global_position_to_compare().x ? 1 : 0;
     }
     if (clase_.disparo) esc_->audio(clase_.disparo);
     lanza(*this, clase_.proyectil, objetivo, l);
