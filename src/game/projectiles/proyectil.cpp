@@ -49,7 +49,8 @@ void proyectil::ready() {
     esc_ = busca_escenario(*this);
     impacto_ = find_as<engine::Area>("impacto");
     if (!impacto_) throw engine::AssetError(name() + ": a projectile's template needs its hit area 'impacto'");
-    if (con_efecto_) efecto();  // checked now rather than at the first hit
+    if (con_efecto_) efecto_ = &efecto();  // checked now rather than at the first hit
+    hoja_ = find("hoja");
     if (!objetivo_vivo()) {
         queue_free();
         return;
@@ -85,7 +86,10 @@ void proyectil::golpea_malo(Body* b) {
     if (const unidad* u = unidad_de(b); u && !u->morreuou()) esc_->_quitar_puntos(b, quitavida);
 }
 
+engine::Node* proyectil::hoja() const { return hoja_ ? hoja_.get() : find("hoja"); }
+
 engine::Node& proyectil::efecto() const {
+    if (engine::Node* e = efecto_.get()) return *e;
     engine::Node* e = find("efecto");
     if (!e) throw engine::AssetError(name() + ": this projectile's template needs its picture 'efecto'");
     return *e;

@@ -75,7 +75,7 @@ protected:
     void golpea_malo(engine::Body* b);  // the hit of the three friendly kinds
     const char* sonido() const { return sonido_; }
     engine::Node& efecto() const;
-    engine::Node* hoja() const { return find("hoja"); }
+    engine::Node* hoja() const;
     escenario* esc() const { return esc_; }
 
 private:
@@ -83,6 +83,9 @@ private:
     bool con_efecto_;
     escenario* esc_ = nullptr;
     engine::Area* impacto_ = nullptr;
+    // The pictures that a flight changes every step, found once when it enters the battle.
+    engine::NodeRef<engine::Node> efecto_;
+    engine::NodeRef<engine::Node> hoja_;
 };
 
 // How a shooter launches: magic balls are placed, machetes are told the side they are
