@@ -25,7 +25,12 @@ void Reproductor::entrega(engine::SceneTree& tree, long long frame) {
         else if (e.frame == frame) entrega(tree, e);
     }
     if (auto_next_) {
-        if (auto* esc = tree.find_as<atalaya::escenario>(atalaya::kRutaEscenario);
+        engine::Node* n = escenario_.get();
+        if (!n || n->tree() != &tree) {
+            n = tree.find(atalaya::kRutaEscenario);
+            escenario_ = n;
+        }
+        if (auto* esc = dynamic_cast<atalaya::escenario*>(n);
             esc && esc->siguiente()->is_visible_in_tree() && esc->siguiente()->can_process()) {
             esc->siguiente()->press();
         }

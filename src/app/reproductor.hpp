@@ -28,6 +28,8 @@ private:
     std::string fuente_;
     std::size_t next_ = 0;
     bool auto_next_ = false;
+    // The battlefield that the next-wave button is pressed on, found again once it has gone.
+    engine::NodeRef<engine::Node> escenario_;
 };
 
 }  // namespace app
