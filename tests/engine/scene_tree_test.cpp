@@ -232,3 +232,25 @@ TEST(SceneTree, SceneSwitchWaitsForTheFrameEndAndDiscardsTheOldSceneWhole) {
     EXPECT_EQ(m.tree.root().children().size(), 1u);
     EXPECT_NE(m.tree.find("eltejon/espiral1"), nullptr);
 }
+
+TEST(SceneTree, APositionToCompareIsTheGlobalPositionWithoutTheAncestorsAtTheOrigin) {
+    // Turned, scaled and mirrored ancestors between ones that stand at the origin; the two
+    // answers are the same numbers (a zero may differ in sign only, which == does not see).
+    SceneTree tree;
+    Node* capa = tree.root().add(std::make_unique<Node>("capa"));
+    Node* torre = capa->add(std::make_unique<Node>("torre"));
+    torre->set_position({612.5, 318.25});
+    torre->set_scale({0.3, 0.3});
+    Node* quieto = torre->add(std::make_unique<Node>("quieto"));
+    Node* tirador = quieto->add(std::make_unique<Node>("tirador"));
+    tirador->set_position({-55, -55});
+    tirador->set_rotation(0.7);
+    tirador->set_scale({-1.0, 1.0});
+    Node* bola = tirador->add(std::make_unique<Node>("bola"));
+    for (const Vec2 at : {Vec2{}, Vec2{13.125, -7.5}, Vec2{-1e-9, 0.0}, Vec2{1234.5678, 0.1}}) {
+        bola->set_position(at);
+        for (const Node* n : std::initializer_list<const Node*>{capa, torre, quieto, tirador, bola}) {
+            EXPECT_EQ(n->global_position_to_compare(), n->global_position()) << n->name();
+        }
+    }
+}
