@@ -196,7 +196,7 @@ void AnimationPlayer::play(const std::string& name) {
         Node* n = track.node.empty() ? parent() : (parent() ? parent()->find(track.node) : nullptr);
         const bool number = Node::number_field(track.property) &&
                             std::all_of(track.keys.begin(), track.keys.end(), [](const auto& k) { return std::holds_alternative<double>(k.second); });
-        pistas_.push_back({n, 0, number});
+        pistas_.push_back({n, track.keys.data(), static_cast<std::uint32_t>(track.keys.size()), 0, track.property, track.discrete, number});
         targets_.push_back(n ? n->id() : NodeId{});
     }
     resolved_at_ = slot_table().releases();
@@ -209,23 +209,22 @@ void AnimationPlayer::apply(double t) {
         for (std::size_t i = 0; i < pistas_.size(); ++i) pistas_[i].node = resolve_node(targets_[i]);
         resolved_at_ = slot_table().releases();
     }
-    for (std::size_t i = 0; i < current_->tracks.size(); ++i) {
-        const auto& track = current_->tracks[i];
-        Pista& pista = pistas_[i];
+    for (Pista& pista : pistas_) {
         Node* target = pista.node;
-        if (!target || track.keys.empty()) continue;
-        const auto& keys = track.keys;
+        if (!target || pista.count == 0) continue;
+        const auto* keys = pista.keys;
+        const std::size_t count = pista.count;
         // The first key after t, as upper_bound finds it, walked on from where the last time
         // left it: time only goes back when a loop starts over.
         std::size_t next = pista.cursor;
         if (next > 0 && keys[next - 1].first > t) next = 0;
-        while (next < keys.size() && !(t < keys[next].first)) ++next;
+        while (next < count && !(t < keys[next].first)) ++next;
         pista.cursor = static_cast<std::uint32_t>(next);
         if (pista.number) {  // the same values as below, written straight to the field
             double v;
             if (next == 0) {
-                v = *std::get_if<double>(&keys.front().second);
-            } else if (next == keys.size() || track.discrete) {
+                v = *std::get_if<double>(&keys[0].second);
+            } else if (next == count || pista.discrete) {
                 v = *std::get_if<double>(&keys[next - 1].second);
             } else {
                 const auto& a = keys[next - 1];
@@ -235,13 +234,13 @@ void AnimationPlayer::apply(double t) {
                 const double x = *std::get_if<double>(&a.second), y = *std::get_if<double>(&b.second);
                 v = x + (y - x) * k;
             }
-            target->set_number_field(track.property, v);
+            target->set_number_field(pista.property, v);
             continue;
         }
         if (next == 0) {
-            target->set_property(track.property, keys.front().second);
-        } else if (next == keys.size() || track.discrete) {
-            target->set_property(track.property, keys[next - 1].second);
+            target->set_property(pista.property, keys[0].second);
+        } else if (next == count || pista.discrete) {
+            target->set_property(pista.property, keys[next - 1].second);
         } else {
             const auto& a = keys[next - 1];
             const auto& b = keys[next];
@@ -249,8 +248,8 @@ void AnimationPlayer::apply(double t) {
             const double k = span > 0 ? (t - a.first) / span : 0.0;
             const double* x = std::get_if<double>(&a.second);
             const double* y = std::get_if<double>(&b.second);
-            if (x && y) target->set_property(track.property, PropertyValue{*x + (*y - *x) * k});  // as lerp does
-            else target->set_property(track.property, lerp(a.second, b.second, k));
+            if (x && y) target->set_property(pista.property, PropertyValue{*x + (*y - *x) * k});  // as lerp does
+            else target->set_property(pista.property, lerp(a.second, b.second, k));
         }
     }
 }

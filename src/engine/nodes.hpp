@@ -304,13 +304,18 @@ private:
     const Animation* current_ = nullptr;
     double time_ = 0.0;
     std::uint64_t resolved_at_ = ~std::uint64_t{0};
+    // One track as a step reads it: its node, where its keys are and what they set.
     struct Pista {
         Node* node;            // the track's node as its id resolved when the slots had been
                                // given up `resolved_at_` times (nullptr: nothing)
+        const std::pair<double, PropertyValue>* keys;  // the track's, in the animation
+        std::uint32_t count;   // of keys
         std::uint32_t cursor;  // the track's first key after the time last applied
+        Property property;
+        bool discrete;
         bool number;           // every key a number, for one of Node::number_field's fields
     };
-    PoolVector<Pista> pistas_;    // one per track: four of them fill one cache line
+    PoolVector<Pista> pistas_;    // one per track: two of them fill one cache line
     std::vector<NodeId> targets_;  // each track's node, found when the animation starts
     std::shared_ptr<const std::map<std::string, Animation>> lib_;
 
