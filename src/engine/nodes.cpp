@@ -192,11 +192,12 @@ void AnimationPlayer::play(const std::string& name) {
     current_ = &it->second;
     pistas_.clear();
     targets_.clear();
+    pistas_.reserve(current_->tracks.size());  // one block, the size of this animation's tracks
     for (const auto& track : current_->tracks) {
         Node* n = track.node.empty() ? parent() : (parent() ? parent()->find(track.node) : nullptr);
         const bool number = Node::number_field(track.property) &&
                             std::all_of(track.keys.begin(), track.keys.end(), [](const auto& k) { return std::holds_alternative<double>(k.second); });
-        pistas_.push_back({n, track.keys.data(), static_cast<std::uint32_t>(track.keys.size()), 0, track.property, track.discrete, number});
+        pistas_.push_back({n, 0, track.property, track.discrete, number});
         targets_.push_back(n ? n->id() : NodeId{});
     }
     resolved_at_ = slot_table().releases();
@@ -209,11 +210,13 @@ void AnimationPlayer::apply(double t) {
         for (std::size_t i = 0; i < pistas_.size(); ++i) pistas_[i].node = resolve_node(targets_[i]);
         resolved_at_ = slot_table().releases();
     }
-    for (Pista& pista : pistas_) {
+    const Animation::Track* track = current_->tracks.data();
+    for (Pista* pista_it = pistas_.data(), *end = pista_it + pistas_.size(); pista_it != end; ++pista_it, ++track) {
+        Pista& pista = *pista_it;
         Node* target = pista.node;
-        if (!target || pista.count == 0) continue;
-        const auto* keys = pista.keys;
-        const std::size_t count = pista.count;
+        const auto* keys = track->keys.data();
+        const std::size_t count = track->keys.size();
+        if (!target || count == 0) continue;
         // The first key after t, as upper_bound finds it, walked on from where the last time
         // left it: time only goes back when a loop starts over.
         std::size_t next = pista.cursor;

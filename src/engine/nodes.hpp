@@ -285,13 +285,18 @@ public:
     void advance(double dt);
     void ready() override;
     void hash_state(Hasher& h) const override;
-    // Ahead of the player's turn in the tree's list, in two stages: its own fields, then,
-    // once those have come, its tracks and the nodes they move.
+    // Ahead of the player's turn in the tree's list, in three stages, each once what the one
+    // before asked for has come: its own fields, then its tracks, then the nodes they move.
     void prefetch() const { __builtin_prefetch(&time_); }
     EngineKind engine_kind() const final { return EngineKind::AnimationPlayer; }
+    void prefetch_pistas() const {
+        if (!current_) return;
+        const char* p = reinterpret_cast<const char*>(pistas_.data());
+        const char* end = reinterpret_cast<const char*>(pistas_.data() + pistas_.size());
+        for (; p < end; p += 64) __builtin_prefetch(p);
+    }
     void prefetch_tracks() const {
         if (!current_) return;
-        __builtin_prefetch(pistas_.data());
         for (const Pista& p : pistas_) {
             if (p.node) p.node->prefetch_placement();
         }
@@ -304,18 +309,17 @@ private:
     const Animation* current_ = nullptr;
     double time_ = 0.0;
     std::uint64_t resolved_at_ = ~std::uint64_t{0};
-    // One track as a step reads it: its node, where its keys are and what they set.
+    // One track as a step reads it beside the animation's own (which every player of that
+    // animation shares): its node, its place among the keys, and what the keys set.
     struct Pista {
         Node* node;            // the track's node as its id resolved when the slots had been
                                // given up `resolved_at_` times (nullptr: nothing)
-        const std::pair<double, PropertyValue>* keys;  // the track's, in the animation
-        std::uint32_t count;   // of keys
         std::uint32_t cursor;  // the track's first key after the time last applied
         Property property;
         bool discrete;
         bool number;           // every key a number, for one of Node::number_field's fields
     };
-    PoolVector<Pista> pistas_;    // one per track: two of them fill one cache line
+    PoolVector<Pista> pistas_;    // one per track: four of them fill one cache line
     std::vector<NodeId> targets_;  // each track's node, found when the animation starts
     std::shared_ptr<const std::map<std::string, Animation>> lib_;
 

@@ -508,7 +508,8 @@ void SceneTree::fixed_step() {
         if (timers_[i] && timers_[i]->tree_ == this) timers_[i]->advance();
     }
     for (std::size_t i = 0, n = players_.size(); i < n; ++i) {
-        if (i + 2 * kAhead < n && players_[i + 2 * kAhead]) players_[i + 2 * kAhead]->prefetch();
+        if (i + 3 * kAhead < n && players_[i + 3 * kAhead]) players_[i + 3 * kAhead]->prefetch();
+        if (i + 2 * kAhead < n && players_[i + 2 * kAhead]) players_[i + 2 * kAhead]->prefetch_pistas();
         if (i + kAhead < n && players_[i + kAhead]) players_[i + kAhead]->prefetch_tracks();
         if (players_[i] && players_[i]->tree_ == this) players_[i]->advance(kFixedStep);
     }
