@@ -115,7 +115,7 @@ bool circle_rect(const WorldShape& c, const WorldShape& r) {
     return du * du + dv * dv <= c.radius * c.radius;
 }
 
-bool overlap(const WorldShape& a, const WorldShape& b) {
+inline bool overlap(const WorldShape& a, const WorldShape& b) {
     if (a.max_x < b.min_x || b.max_x < a.min_x || a.max_y < b.min_y || b.max_y < a.min_y) return false;
     if (a.kind == Shape::Kind::Circle && b.kind == Shape::Kind::Circle) {
         const double r = a.radius + b.radius;
@@ -414,6 +414,15 @@ void SceneTree::update_overlaps() {
                     if (!overlap(as, bs)) return;
                     if (s.counts[static_cast<std::size_t>(bs.owner)]++ == 0) s.touched.push_back(bs.owner);
                 };
+                if (const unsigned few = look & ~gridded; few && !(few & (few - 1)) && !(look & gridded)) {
+                    // One layer, each of its shapes once: no shape can come up twice.
+                    for (int si : s.layer_shapes[std::countr_zero(few)]) {
+                        const WorldShape& bs = s.body_shapes[static_cast<std::size_t>(si)];
+                        if (!overlap(as, bs)) continue;
+                        if (s.counts[static_cast<std::size_t>(bs.owner)]++ == 0) s.touched.push_back(bs.owner);
+                    }
+                    continue;
+                }
                 for (unsigned m = look & ~gridded; m; m &= m - 1) {
                     for (int si : s.layer_shapes[std::countr_zero(m)]) test(si);
                 }
