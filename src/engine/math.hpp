@@ -74,8 +74,14 @@ struct Transform {
         return {ia, ib, ic, id, -(ia * tx + ic * ty), -(ib * tx + id * ty)};
     }
     Vec2 origin() const { return {tx, ty}; }
-    // Mean of the two axis lengths: how much a circle of this frame grows on screen.
-    double mean_scale() const { return 0.5 * (Vec2::axis_length(a, b) + Vec2::axis_length(c, d)); }
+    // Mean of the two axis lengths: how much a circle of this frame grows on screen. A turn
+    // with an even scale has two axes of the same length, the same numbers up to their order
+    // and signs, which hypot does not see; one length is then the mean, found once.
+    double mean_scale() const {
+        const double la = Vec2::axis_length(a, b);
+        if (std::abs(a) == std::abs(d) && std::abs(b) == std::abs(c) && la < 1e300) return la;
+        return 0.5 * (la + Vec2::axis_length(c, d));
+    }
 };
 
 }  // namespace engine
