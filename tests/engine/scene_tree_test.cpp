@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <random>
+
 #include "engine/nodes.hpp"
 #include "engine/scene_tree.hpp"
 #include "support/mundo.hpp"
@@ -252,5 +255,19 @@ TEST(SceneTree, APositionToCompareIsTheGlobalPositionWithoutTheAncestorsAtTheOri
         for (const Node* n : std::initializer_list<const Node*>{capa, torre, quieto, tirador, bola}) {
             EXPECT_EQ(n->global_position_to_compare(), n->global_position()) << n->name();
         }
+    }
+}
+
+TEST(SceneTree, TheMeanScaleOfATurnWithAnEvenScaleIsBothAxesMeasured) {
+    // Turns of every size, evenly scaled (one axis measured) or not (both), against the mean of
+    // the two lengths measured the long way.
+    std::mt19937 rng(7);
+    std::uniform_real_distribution<double> giro(-10.0, 10.0), escala(-3.0, 3.0);
+    for (int i = 0; i < 2000; ++i) {
+        const double s = escala(rng);
+        const Vec2 scale = i % 4 == 3 ? Vec2{s, escala(rng)} : Vec2{s, i % 4 == 2 ? -s : s};
+        const Transform t = Transform{0.3, 0.0, 0.0, 0.3, 612.5, 318.25} * Transform::make({13.0, -7.0}, giro(rng), scale);
+        const double largo = 0.5 * (std::hypot(t.a, t.b) + std::hypot(t.c, t.d));
+        EXPECT_EQ(t.mean_scale(), largo) << "turn " << i;
     }
 }
