@@ -41,31 +41,45 @@ private:
     std::size_t n_ = 0;
 };
 
-// Whether nodes stand at the origin unturned and unscaled, they and all their ancestors,
-// remembered per node slot for one overlap pass (nothing moves while a pass places shapes).
+// Whether nodes stand at the origin unturned and unscaled, they and all their ancestors (and
+// whether each stands so itself), remembered per node slot for one overlap pass (nothing
+// moves while a pass places shapes).
 struct AtOrigin {
-    std::vector<std::uint64_t> memo;  // per slot: pass * 2 + the answer
+    static constexpr std::uint64_t kChain = 1, kPlain = 2;
+    std::vector<std::uint64_t> memo;  // per slot: pass * 4 + kPlain and kChain as they are
     std::uint64_t pass = 0;
 
     static bool plain(const Node& n) { return n.position() == Vec2{} && n.rotation() == 0.0 && n.scale() == Vec2{1.0, 1.0}; }
-    bool chain(const Node& n) {
+    std::uint64_t state(const Node& n) {
         const std::size_t slot = n.id().slot;
         if (slot >= memo.size()) memo.resize(slot + 1, 0);
-        if ((memo[slot] >> 1) == pass) return memo[slot] & 1;
-        const bool at = plain(n) && (!n.parent() || chain(*n.parent()));
-        memo[slot] = pass << 1 | static_cast<std::uint64_t>(at);
-        return at;
+        if ((memo[slot] >> 2) == pass) return memo[slot] & 3;
+        const bool p = plain(n);
+        const bool at = p && (!n.parent() || chain(*n.parent()));
+        const std::uint64_t st = (p ? kPlain : 0) | (at ? kChain : 0);
+        memo[slot] = pass << 2 | st;
+        return st;
     }
+    bool chain(const Node& n) { return state(n) & kChain; }
 };
 
 // A node's global transform as Node::global_transform() computes it, leaving out the factors
 // of the ancestors that stand at the origin unturned and unscaled (the battlefield's layers
-// above its units, say). Those factors only ever turn a -0 into a +0 in the product, and no
-// overlap test can tell a -0 from a +0.
+// above its units, say), and the products of zeros where a factor and what it multiplies are
+// both unturned. Those factors and products only ever turn a -0 into a +0, and no overlap
+// test can tell a -0 from a +0.
 Transform placement(const Node& n, AtOrigin& at) {
     Transform t = n.local_transform();
-    for (const Node* p = n.parent(); p && !at.chain(*p); p = p->parent()) {
-        if (!AtOrigin::plain(*p)) t = p->local_transform() * t;
+    for (const Node* p = n.parent(); p; p = p->parent()) {
+        const std::uint64_t st = at.state(*p);
+        if (st & AtOrigin::kChain) break;
+        if (st & AtOrigin::kPlain) continue;
+        if (p->rotation() == 0.0 && t.b == 0.0 && t.c == 0.0) {
+            const Vec2 sc = p->scale(), pos = p->position();
+            t = {sc.x * t.a, 0.0, 0.0, sc.y * t.d, sc.x * t.tx + pos.x, sc.y * t.ty + pos.y};
+        } else {
+            t = p->local_transform() * t;
+        }
     }
     return t;
 }
