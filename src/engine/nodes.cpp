@@ -201,10 +201,10 @@ void AnimationPlayer::play(const std::string& name) {
         targets_.push_back(n ? n->id() : NodeId{});
     }
     resolved_at_ = slot_table().releases();
-    apply(0.0);
+    apply(0.0, true);
 }
 
-void AnimationPlayer::apply(double t) {
+void AnimationPlayer::apply(double t, bool from_start) {
     if (!current_) return;
     if (resolved_at_ != slot_table().releases()) {  // some node has gone since: ask again
         for (std::size_t i = 0; i < pistas_.size(); ++i) pistas_[i].node = resolve_node(targets_[i]);
@@ -218,9 +218,8 @@ void AnimationPlayer::apply(double t) {
         const std::size_t count = track->keys.size();
         if (!target || count == 0) continue;
         // The first key after t, as upper_bound finds it, walked on from where the last time
-        // left it: time only goes back when a loop starts over.
-        std::size_t next = pista.cursor;
-        if (next > 0 && keys[next - 1].first > t) next = 0;
+        // left it, or from the first key when time has gone back.
+        std::size_t next = from_start ? 0 : pista.cursor;
         while (next < count && !(t < keys[next].first)) ++next;
         pista.cursor = static_cast<std::uint32_t>(next);
         if (pista.number) {  // the same values as below, written straight to the field
@@ -286,19 +285,19 @@ void AnimationPlayer::advance(double dt) {
             time_ = to;
             fire_calls(from, to, false);
         }
-        if (current_ == anim) apply(time_);
+        if (current_ == anim) apply(time_, time_ < from);
         return;
     }
     if (to >= anim->length) {
         to = anim->length;
         time_ = to;
-        apply(to);
+        apply(to, to < from);
         fire_calls(from, to, true);
         if (current_ == anim) current_ = nullptr;  // ended; values stay where they were
         return;
     }
     time_ = to;
-    apply(to);
+    apply(to, to < from);
     fire_calls(from, to, false);
 }
 

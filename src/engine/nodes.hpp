@@ -303,7 +303,10 @@ public:
     }
 
 private:
-    void apply(double t);
+    // Sets every track's value at t. The tracks' places among their keys are walked on from
+    // the time last applied, so `from_start` must say when t lies before it (a loop starting
+    // over, another animation begun).
+    void apply(double t, bool from_start);
     void fire_calls(double from, double to, bool inclusive_end);
     // What each step reads comes first.
     const Animation* current_ = nullptr;
