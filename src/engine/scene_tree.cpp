@@ -466,14 +466,17 @@ void SceneTree::update_overlaps() {
             const int pairs = s.counts[static_cast<std::size_t>(bi)];
             s.counts[static_cast<std::size_t>(bi)] = 0;
             const NodeId id = b->id();
+            // Every body the area holds marked its slot, so a slot without a mark is not held;
+            // a mark of another generation's may hide this one further on.
             Area::Inside* held_by = nullptr;
             if (id.slot < s.inside_at.size() && s.inside_at[id.slot] != 0) {
                 Area::Inside& in = inside[s.inside_at[id.slot] - 1];
-                if (in.body == id) held_by = &in;
-            }
-            if (!held_by) {  // another generation may hold the slot's mark
-                auto it = std::find_if(inside.begin(), inside.end(), [&](const Area::Inside& i) { return i.body == id; });
-                if (it != inside.end()) held_by = &*it;
+                if (in.body == id) {
+                    held_by = &in;
+                } else {
+                    auto it = std::find_if(inside.begin(), inside.end(), [&](const Area::Inside& i) { return i.body == id; });
+                    if (it != inside.end()) held_by = &*it;
+                }
             }
             if (held_by) {
                 held_by->pairs = pairs;
