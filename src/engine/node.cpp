@@ -148,7 +148,7 @@ Transform Node::global_transform() const {
 Vec2 Node::global_position_to_compare() const {
     Transform t = local_transform();
     for (const Node* p = parent_; p; p = p->parent_) {
-        if (p->position_ == Vec2{} && p->rotation_ == 0.0 && p->scale_ == Vec2{1.0, 1.0}) continue;
+        if (p->plain_placement()) continue;
         t = p->local_transform() * t;
     }
     return t.origin();

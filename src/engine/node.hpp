@@ -181,6 +181,8 @@ public:
     // unturned and unscaled (the battlefield's layers, say) are left out, and multiplying by
     // one of those can do no more than turn a -0 into a +0.
     Vec2 global_position_to_compare() const;
+    // At the origin, unturned and unscaled: its frame is its parent's.
+    bool plain_placement() const { return position_ == Vec2{} && rotation_ == 0.0 && scale_ == Vec2{1.0, 1.0}; }
 
     // --- look ---
     bool visible() const { return visible_; }

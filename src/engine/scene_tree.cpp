@@ -49,12 +49,11 @@ struct AtOrigin {
     std::vector<std::uint64_t> memo;  // per slot: pass * 4 + kPlain and kChain as they are
     std::uint64_t pass = 0;
 
-    static bool plain(const Node& n) { return n.position() == Vec2{} && n.rotation() == 0.0 && n.scale() == Vec2{1.0, 1.0}; }
     std::uint64_t state(const Node& n) {
         const std::size_t slot = n.id().slot;
         if (slot >= memo.size()) memo.resize(slot + 1, 0);
         if ((memo[slot] >> 2) == pass) return memo[slot] & 3;
-        const bool p = plain(n);
+        const bool p = n.plain_placement();
         const bool at = p && (!n.parent() || chain(*n.parent()));
         const std::uint64_t st = (p ? kPlain : 0) | (at ? kChain : 0);
         memo[slot] = pass << 2 | st;
@@ -428,9 +427,9 @@ void SceneTree::update_overlaps() {
                     if (!overlap(as, bs)) return;
                     if (s.counts[static_cast<std::size_t>(bs.owner)]++ == 0) s.touched.push_back(bs.owner);
                 };
-                if (const unsigned few = look & ~gridded; few && !(few & (few - 1)) && !(look & gridded)) {
+                if (!(look & gridded) && std::has_single_bit(look)) {
                     // One layer, each of its shapes once: no shape can come up twice.
-                    for (int si : s.layer_shapes[std::countr_zero(few)]) {
+                    for (int si : s.layer_shapes[std::countr_zero(look)]) {
                         const WorldShape& bs = s.body_shapes[static_cast<std::size_t>(si)];
                         if (!overlap(as, bs)) continue;
                         if (s.counts[static_cast<std::size_t>(bs.owner)]++ == 0) s.touched.push_back(bs.owner);

@@ -4,6 +4,8 @@
 #include <array>
 #include <cmath>
 
+#include "engine/math.hpp"
+
 namespace platform {
 
 namespace {
@@ -48,7 +50,7 @@ std::uint32_t despremultiplica(std::uint32_t p) {
 }  // namespace
 
 void caja_girada(int w, int h, double grados, int& dw, int& dh) {
-    const double r = grados * (3.14159265358979323846 / 180.0);
+    const double r = grados * (engine::kPi / 180.0);
     const double c = std::abs(std::cos(r)), s = std::abs(std::sin(r));
     // A hair's tolerance, so that a quarter turn keeps the picture's own size.
     dw = static_cast<int>(std::ceil(w * c + h * s - 1e-6)) + 2;
@@ -57,7 +59,7 @@ void caja_girada(int w, int h, double grados, int& dw, int& dh) {
 
 void gira(const std::uint32_t* src, int w, int h, int ancho, int alto, double grados, bool espejo, std::uint32_t* dst,
           int dw, int dh) {
-    const double r = grados * (3.14159265358979323846 / 180.0);
+    const double r = grados * (engine::kPi / 180.0);
     const double c = std::cos(r), s = std::sin(r);
     const double kx = static_cast<double>(w) / ancho, ky = static_cast<double>(h) / alto;  // source pixels a screen pixel
     const int paso = w + 2;  // the source's row, border included

@@ -44,9 +44,8 @@ public:
     Rasterizada toma(const engine::Picture& p);
     // The pictures rasterised and not yet taken, in the order they were done.
     std::vector<const engine::Picture*> listas();
-    // How many of the pictures are done or given out, of how many.
+    // How many of the pictures are done or given out.
     std::size_t hechas();
-    std::size_t total() const { return order_.size(); }
 
 private:
     enum class Estado { Pendiente, EnMano, Lista, Tomada };

@@ -79,8 +79,6 @@ bool es_software(SDL_Renderer* r) {
 
 }  // namespace
 
-bool sin_gpu(SDL_Renderer* r) { return es_software(r) || gl_sin_gpu(r); }
-
 SdlRenderer::SdlRenderer(SDL_Renderer* r, const std::filesystem::path& assets)
     : r_(r), software_(es_software(r)), sin_gpu_(software_ || gl_sin_gpu(r)), giros_on_(software_), giros_(r) {
     for (engine::TextFont f : {engine::TextFont::Body, engine::TextFont::Display}) {
@@ -139,7 +137,7 @@ void SdlRenderer::sube(double ms) {
     const Uint64 end = SDL_GetPerformanceCounter() + static_cast<Uint64>(ms * 1e-3 * static_cast<double>(freq));
     for (const engine::Picture* p : raster_->listas()) {
         if (SDL_GetPerformanceCounter() >= end) break;
-        if (!pictures_.count(p)) picture_texture(*p);
+        picture_texture(*p);
     }
 }
 

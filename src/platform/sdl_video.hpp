@@ -25,10 +25,8 @@ std::filesystem::path find_font(const std::filesystem::path& assets, engine::Tex
 // The same search in the given folders only.
 std::filesystem::path find_font_in(const std::vector<std::filesystem::path>& dirs, engine::TextFont face, bool bold);
 
-// Whether the renderer draws with the CPU: SDL's own software renderer, or OpenGL drawn by Mesa's
-// llvmpipe and kin (a machine with no GPU driver, or Xvfb).
-bool sin_gpu(SDL_Renderer* r);
-// Only the second kind.
+// Whether the renderer is OpenGL drawn by the CPU: Mesa's llvmpipe and kin (a machine with no
+// GPU driver, or Xvfb).
 bool gl_sin_gpu(SDL_Renderer* r);
 
 class SdlRenderer : public engine::Renderer {
@@ -47,9 +45,6 @@ public:
     // Makes textures of pictures already rasterised, for about `ms` milliseconds at most: spare
     // time at the end of a frame, so that the first frame that shows them has nothing left to do.
     void sube(double ms);
-    // How many prepared pictures are rasterised, and of how many (0 of 0 with none prepared).
-    std::size_t preparadas() const { return raster_ ? raster_->hechas() : 0; }
-    std::size_t por_preparar() const { return raster_ ? raster_->total() : 0; }
 
     void begin_frame(engine::Color clear);
     void draw_picture(const engine::Picture& p, const engine::Transform& t, const engine::Color& tint) override;

@@ -17,16 +17,16 @@ using engine::NodeRef;
 using engine::Vec2;
 using prueba::caminante_prueba;
 using prueba::Mundo;
+using prueba::animacion;
+using prueba::pulsa;
 
 namespace {
 
 constexpr Vec2 kAqui{900, 300};    // an open spot of the map, away from slots and lanes
 constexpr Vec2 kPuesto{450, 750};  // a post inside the deployment area of a hut on espacio1
 
-std::string animacion(const Node& n) { return n.find_as<engine::AnimationPlayer>("animaciones")->current(); }
 bool barra(const Node& n) { return n.find("fondobarra")->visible(); }
 double giro(const Node& n) { return n.find("tronco")->scale().x; }
-void pulsa(Node& n, const std::string& boton) { n.find_as<engine::Button>(boton)->press(); }
 
 // The newest projectile that a shooter has in flight, or nullptr.
 atalaya::proyectil* ultimo_tiro(const Node& tirador) {

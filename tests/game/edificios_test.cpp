@@ -18,11 +18,11 @@ using engine::NodeRef;
 using engine::Vec2;
 using prueba::caminante_prueba;
 using prueba::Mundo;
+using prueba::animacion;
+using prueba::pulsa;
 
 namespace {
 
-void pulsa(Node& n, const std::string& boton) { n.find_as<engine::Button>(boton)->press(); }
-std::string animacion(const Node& n) { return n.find_as<engine::AnimationPlayer>("animaciones")->current(); }
 
 struct Obras : ::testing::Test {
     Mundo m;

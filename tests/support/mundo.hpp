@@ -127,4 +127,9 @@ struct Mundo {
 // The folder of the game's real assets.
 const char* assets();
 
+// The animation a unit plays now, from its player "animaciones".
+inline std::string animacion(const engine::Node& n) { return n.find_as<engine::AnimationPlayer>("animaciones")->current(); }
+// Presses the button at `boton` below `n`, as a click on it does.
+inline void pulsa(engine::Node& n, const std::string& boton) { n.find_as<engine::Button>(boton)->press(); }
+
 }  // namespace prueba
