@@ -76,7 +76,7 @@ bool MouseTarget::contains(Vec2 screen_point) const {
 void Button::press() {
     ++presses_;
     for (const auto& f : on_pressed) f();
-    press_target.call(*this);
+    press_target.call(*this, this);  // a method that takes a node is told which button
 }
 
 void Button::mouse_event(const MouseEvent& e) {

@@ -1,5 +1,7 @@
 #include "game/registro.hpp"
 
+#include <algorithm>
+
 #include "game/battlefield/catalogo.hpp"
 #include "game/battlefield/escenario.hpp"
 
@@ -19,6 +21,7 @@ Ficha ficha_de() {
     if constexpr (requires { T::CLASE.carril; }) f.carril = T::CLASE.carril;
     if constexpr (requires { T::CLASE.precio; }) f.precio = T::CLASE.precio;
     if constexpr (requires { T::CLASE.pasta; }) f.pasta = T::CLASE.pasta;
+    if constexpr (requires { T::CLASE.boton; }) f.boton = T::CLASE.boton;
     if constexpr (requires { T::CLASE.titulo; }) f.titulo = T::CLASE.titulo ? T::CLASE.titulo : "";
     if constexpr (requires { T::datos(T::CLASE); }) f.datos = [] { return T::datos(T::CLASE); };
     return f;
@@ -43,6 +46,25 @@ const Ficha* ficha(std::string_view nombre) {
         if (f.nombre == nombre) return &f;
     }
     return nullptr;
+}
+
+const std::vector<const Ficha*>& reclutas() {
+    static const std::vector<const Ficha*> todas = [] {
+        std::vector<const Ficha*> r;
+        for (const Ficha& f : catalogo()) {
+            if (f.boton > 0) r.push_back(&f);
+        }
+        std::sort(r.begin(), r.end(), [](const Ficha* a, const Ficha* b) { return a->boton < b->boton; });
+        for (std::size_t i = 0; i < r.size(); ++i) {
+            if (r[i]->boton != static_cast<int>(i) + 1) {
+                throw engine::AssetError("the hut's menu: " + r[i]->nombre + " takes place " + std::to_string(r[i]->boton) +
+                                         ", where place " + std::to_string(i + 1) + " is " +
+                                         (r[i]->boton > static_cast<int>(i) + 1 ? "empty" : "taken twice"));
+            }
+        }
+        return r;
+    }();
+    return todas;
 }
 
 void registra_clases(engine::LogicRegistry& r) {

@@ -54,7 +54,7 @@ TEST_F(Interfaz, KeysWorkThroughTheButtonsOperations) {
     ASSERT_NE(casa, nullptr);
     m.frames(1);
     casa->abre();
-    casa->recluta1();  // the deployment area now shows
+    casa->recluta("plebello1");  // the deployment area now shows
     ASSERT_TRUE(casa->find("posiciones")->visible());
     tecla("escape");
     EXPECT_FALSE(casa->find("posiciones")->visible());

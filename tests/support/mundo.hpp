@@ -15,6 +15,7 @@
 #include "game/battlefield/escenario.hpp"
 #include "game/battlefield/catalogo.hpp"
 #include "game/battlefield/unidad.hpp"
+#include "game/buildings/menus.hpp"
 #include "game/defenders/defensor.hpp"
 #include "platform/sdl_audio.hpp"
 
@@ -67,6 +68,7 @@ public:
     }
     int cerrado = 0;
     void cierra_b() override { ++cerrado; }
+    bool abierto() const override { return false; }
 };
 
 struct Mundo {

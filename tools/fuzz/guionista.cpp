@@ -341,8 +341,9 @@ void Guionista::planea(const SceneTree& tree, long long frame) {
         pon(pulsar("upgradear", sube->global_position()));
     } else if (que == 2 && !casas.empty()) {
         atalaya::casucha* c = casas[static_cast<std::size_t>(entre(0, static_cast<long long>(casas.size()) - 1))];
-        const int k = clase(static_cast<int>(entre(1, 8)));
-        if (espera(atalaya::casucha::precio(k), k)) return;
+        const auto& reclutas = atalaya::reclutas();
+        const int k = clase(static_cast<int>(entre(1, static_cast<long long>(reclutas.size()))));
+        if (espera(reclutas[static_cast<std::size_t>(k - 1)]->precio, k)) return;
         const Node* boton = c->find("casucha_boton");
         const Node* recluta = c->find("botonera/boton" + std::to_string(k));
         if (!boton || !recluta) return;

@@ -123,8 +123,8 @@ void Vigia::tras_evento() {
         Area& a = areas_[clave(casa->id())];
         if (visible && !a.visible) {
             // Showing: a recruit was paid for.
-            const int k = casa->seleccionado;
-            a.clase = k >= 1 && k <= 8 ? atalaya::casucha::RECLUTAS[static_cast<std::size_t>(k - 1)] : "";
+            const atalaya::Ficha* f = casa->seleccion();
+            a.clase = f ? f->nombre : "";
         } else if (!visible && a.visible) {
             // Closed: by the click that posted its recruit, or before it, and then the coins are lost.
             auto it = std::find(reclutas_.begin(), reclutas_.end(), a.clase);

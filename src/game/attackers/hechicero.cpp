@@ -12,7 +12,7 @@ const hechicero::Methods& hechicero::methods() {
 
 engine::Requirements hechicero::requisitos(const Clase& c) {
     auto r = atacante::requisitos(c);
-    r.templates.push_back(BOLA);
+    r.templates.push_back(DISPARO.proyectil);
     return r;
 }
 
@@ -24,7 +24,7 @@ void hechicero::contacto_entra(engine::Body* b) {
 
 void hechicero::altirar() {
     esc()->audio(golpe().sonido);
-    if (en_pie(pegandole_a.get())) lanza(*this, BOLA, pegandole_a.get(), {.posicion = SALIDA, .lado = {}});
+    if (en_pie(pegandole_a.get())) dispara(*esc(), *this, DISPARO, pegandole_a.get());
 }
 
 }  // namespace atalaya

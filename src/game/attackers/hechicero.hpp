@@ -4,6 +4,7 @@
 // its "tirar" casts a magic ball at it.
 
 #include "game/attackers/atacante.hpp"
+#include "game/projectiles/proyectil.hpp"
 
 namespace atalaya {
 
@@ -12,8 +13,8 @@ public:
     static constexpr Clase CLASE{.nombre = "hechicero", .speed = 55, .quitavida = 15, .armadura = 5, .pasta = 10,
                                  .carril = 1, .golpe = "tirar_bola", .sonido = Sonido::Siempre, .cuerpo = "cuerpo",
                                  .ataque = "tirar"};
-    static constexpr const char* BOLA = "bolamagia_h";   // its ball, which deals the damage
-    static constexpr engine::Vec2 SALIDA{50, -300};      // where its ball starts, in its own frame
+    // Its ball, which deals the damage; the release sounds whether or not it finds a target.
+    static constexpr Disparo DISPARO{.proyectil = "bolamagia_h", .salida = SALIDA_BOLA};
 
     hechicero() : Logic(CLASE) {}
     static const Methods& methods();

@@ -37,11 +37,14 @@ struct Ficha {
     int carril = 0;  // attackers with a lane of their own; 0 for the lane they are sent along
     int precio = 0;  // what the player pays for it (defenders, buildings)
     int pasta = 0;   // the bounty for killing it (attackers)
+    int boton = 0;   // its place in the hut's menu (defenders), 1 on
     std::string titulo;  // its name as the player reads it, where it has one
     std::function<std::vector<Dato>()> datos;  // its figures, from its own constants
 };
 
 const std::vector<Ficha>& catalogo();
 const Ficha* ficha(std::string_view nombre);
+// The kinds a hut recruits, by their place in its menu: the first is button 1.
+const std::vector<const Ficha*>& reclutas();
 
 }  // namespace atalaya

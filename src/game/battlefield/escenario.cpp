@@ -3,6 +3,7 @@
 #include "engine/templates.hpp"
 #include "game/battlefield/oleadas.hpp"
 #include "game/battlefield/unidad.hpp"
+#include "game/buildings/menus.hpp"
 
 namespace atalaya {
 
@@ -135,6 +136,11 @@ bool escenario::siguevivo(const Node* quen) const {
     return b && b->in_tree() && b->kind == engine::Body::Kind::Moving;
 }
 
+bool escenario::en_pie(const Node* quen) const {
+    const unidad* u = unidad_de(quen);
+    return u && siguevivo(quen) && !u->morreuou();
+}
+
 void escenario::_quitar_puntos(Node* jurch, int puntos) {
     if (!siguevivo(jurch)) return;
     if (unidad* u = unidad_de(jurch)) u->quita_vida(puntos);
@@ -262,11 +268,9 @@ void escenario::key_input(std::string_view key) {
             menu->queue_free();
             return;
         }
-        Node* casa = casucha_abierta.get();
-        const bool casa_abierta = casa && ((casa->find("botonera") && casa->find("botonera")->visible()) ||
-                                           (casa->find("posiciones") && casa->find("posiciones")->visible()));
-        if (!parado && casa_abierta) {
-            if (auto* c = dynamic_cast<MenuCerrable*>(casa)) c->cierra_b();
+        auto* casa = dynamic_cast<MenuCerrable*>(casucha_abierta.get());
+        if (!parado && casa && casa->abierto()) {
+            casa->cierra_b();
             return;
         }
         parado ? continuar() : pausa();

@@ -73,6 +73,8 @@ public:
     void ponpasta(int pasta);
     bool quita_monedas(int cuantas);
     bool siguevivo(const engine::Node* quen) const;
+    // The test before acting on a unit: it passes the liveness test and is not dying.
+    bool en_pie(const engine::Node* quen) const;
     template <class T>
     bool siguevivo(const engine::NodeRef<T>& quen) const { return siguevivo(quen.get()); }
     Camino caminito(int cual) const { return atalaya::caminito(cual); }

@@ -105,10 +105,13 @@ bool unidad::acaba() {
     return true;
 }
 
-bool unidad::en_pie(const Node* n) const {
-    const unidad* u = unidad_de(n);
-    return u && esc_ && esc_->siguevivo(n) && !u->morreuou();
+bool unidad::en_pie(const Node* n) const { return esc_ && esc_->en_pie(n); }
+
+bool a_la_izquierda(const Node& objetivo, const Node& desde) {
+    return objetivo.global_position_to_compare().x < desde.global_position_to_compare().x;
 }
+
+void encara(Node& tronco, bool izquierda) { tronco.set_scale({izquierda ? -1.0 : 1.0, tronco.scale().y}); }
 
 void unidad::alpegar() {
     if (golpe_.cuando == Sonido::Siempre) esc_->audio(golpe_.sonido);

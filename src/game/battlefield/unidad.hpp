@@ -91,10 +91,10 @@ protected:
             muerto = true;
             muestra_barra(false);
         }
-        _barra(static_cast<double>(vida) / 100.0);
+        _barra(static_cast<double>(vida) / VIDA);
     }
 
-    bool en_pie(const engine::Node* n) const;  // passes the liveness test and is not dying
+    bool en_pie(const engine::Node* n) const;  // the battlefield's en_pie
     void juega(const char* animacion);
     void muestra_barra(bool si);
     double opacidad_cuerpo() const;
@@ -121,19 +121,9 @@ private:
 unidad* unidad_de(engine::Node* n);
 const unidad* unidad_de(const engine::Node* n);
 
-// A hut as its recruits see it: it counts them out, and each lowers the count once when it
-// leaves the field.
-class Cuartel {
-public:
-    virtual ~Cuartel() = default;
-    virtual void baja_uno() = 0;
-};
-
-// A menu that the battlefield may close when another one opens (the hut's recruiting menu).
-class MenuCerrable {
-public:
-    virtual ~MenuCerrable() = default;
-    virtual void cierra_b() = 0;
-};
+// The facing rule of every shooter: a target is to the left when its global x is smaller, and
+// the shooter then mirrors its upper body.
+bool a_la_izquierda(const engine::Node& objetivo, const engine::Node& desde);
+void encara(engine::Node& tronco, bool izquierda);
 
 }  // namespace atalaya

@@ -8,7 +8,7 @@ namespace atalaya {
 
 class arquero_torre : public tirador {
 public:
-    static constexpr Clase CLASE{.nombre = "arquero_torre", .proyectil = "flecha", .disparo = "tirar_flecha", .escanea_muertos = true};
+    static constexpr Clase CLASE{.nombre = "arquero_torre", .disparo = {.proyectil = "flecha", .sonido = "tirar_flecha"}, .escanea_muertos = true};
     arquero_torre() : tirador(CLASE) {}
 };
 

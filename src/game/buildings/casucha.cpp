@@ -8,18 +8,34 @@
 namespace atalaya {
 
 const casucha::Methods& casucha::methods() {
-    static const Methods m{{"abre", &casucha::abre},           {"cierra", &casucha::cierra},
-                           {"recluta1", &casucha::recluta1}, {"recluta2", &casucha::recluta2},
-                           {"recluta3", &casucha::recluta3}, {"recluta4", &casucha::recluta4},
-                           {"recluta5", &casucha::recluta5}, {"recluta6", &casucha::recluta6},
-                           {"recluta7", &casucha::recluta7}, {"recluta8", &casucha::recluta8}};
+    static const Methods m{{"abre", &casucha::abre}, {"cierra", &casucha::cierra}, {"recluta", &casucha::pulsa_recluta}};
     return m;
 }
 
-int casucha::precio(int boton) {
-    const Ficha* f = ficha(RECLUTAS[static_cast<std::size_t>(boton - 1)]);
+int casucha::precio(std::string_view clase) {
+    const Ficha* f = ficha(clase);
     return f ? f->precio : 0;
 }
+
+std::string casucha::boton_de(const Ficha& f) { return "botonera/boton" + std::to_string(f.boton); }
+
+const Ficha* casucha::recluta_de(const engine::Node* boton) {
+    for (const Ficha* f : reclutas()) {
+        if (boton && boton->name() == "boton" + std::to_string(f->boton)) return f;
+    }
+    return nullptr;
+}
+
+const Ficha* casucha::seleccion() const {
+    const auto& r = reclutas();
+    return seleccionado >= 1 && seleccionado <= static_cast<int>(r.size()) ? r[static_cast<std::size_t>(seleccionado - 1)] : nullptr;
+}
+
+namespace {
+
+std::string precio_de(const Ficha& f) { return "precios/precio" + std::to_string(f.boton); }
+
+}  // namespace
 
 engine::Requirements casucha::requisitos(const ConPrecio&) {
     using engine::NodeType;
@@ -27,11 +43,11 @@ engine::Requirements casucha::requisitos(const ConPrecio&) {
     r.parts = {{"casucha_boton", NodeType::Button}, {"posiciones", NodeType::Node}, {"posiciones/zona", NodeType::ClickZone}};
     for (const char* m : MENU) r.parts.push_back({m, NodeType::Node});
     r.parts.push_back({"cerrar", NodeType::Button});
-    for (int i = 1; i <= 8; ++i) {
-        r.parts.push_back({"botonera/boton" + std::to_string(i), NodeType::Button});
-        r.parts.push_back({"precios/precio" + std::to_string(i), NodeType::Label});
+    for (const Ficha* f : reclutas()) {
+        r.parts.push_back({boton_de(*f), NodeType::Button});
+        r.parts.push_back({precio_de(*f), NodeType::Label});
+        r.templates.push_back(f->nombre);
     }
-    for (const char* k : RECLUTAS) r.templates.push_back(k);
     r.sounds = {escenario::ERROR};
     return r;
 }
@@ -46,7 +62,7 @@ void casucha::ready() {
     posiciones_ = &parte<engine::Node>("posiciones");
     posiciones_->hide();
     parte<engine::ClickZone>("posiciones/zona").on_input.push_back([this](const engine::MouseEvent& e) { despliega(e); });
-    for (int i = 1; i <= 8; ++i) parte<engine::Label>(("precios/precio" + std::to_string(i)).c_str()).set_text(std::to_string(precio(i)));
+    for (const Ficha* f : reclutas()) parte<engine::Label>(precio_de(*f).c_str()).set_text(std::to_string(f->precio));
 }
 
 void casucha::muestra_menu(bool si) {
@@ -69,13 +85,26 @@ void casucha::cierra_b() {
     muestra_menu(false);
 }
 
-void casucha::recluta(int boton) {
+bool casucha::abierto() const {
+    for (const char* parte : {"botonera", "posiciones"}) {
+        if (const engine::Node* n = find(parte); n && n->visible()) return true;
+    }
+    return false;
+}
+
+void casucha::pulsa_recluta(engine::Node* boton) {
+    if (const Ficha* f = recluta_de(boton)) recluta(f->nombre);
+}
+
+void casucha::recluta(std::string_view clase) {
+    const Ficha* f = ficha(clase);
+    if (!f || f->boton < 1) return;  // not a kind the hut recruits
     escenario* esc = busca_escenario(*this);
-    if (!esc->quita_monedas(precio(boton))) {
+    if (!esc->quita_monedas(f->precio)) {
         esc->audio(escenario::ERROR);
         return;
     }
-    seleccionado = boton;
+    seleccionado = f->boton;
     posiciones_->show();
     muestra_menu(false);
 }
@@ -92,13 +121,14 @@ void casucha::sacar_fulano() {
     ++cuantosvan;
     ++busca_escenario(*this)->estadisticas.reclutas;
     posicionfinal = poseleccionada;
-    if (seleccionado < 1 || seleccionado > 8) return;
-    const char* clase = RECLUTAS[static_cast<std::size_t>(seleccionado - 1)];
+    const Ficha* f = seleccion();
+    if (!f) return;
+    const std::string& clase = f->nombre;
     auto recluta = tree()->templates()->get(clase).instantiate_as<defensor>();
     recluta->sucasucha = this;
     recluta->posicion = posicionfinal;
     escenario* esc = busca_escenario(*this);
-    tree()->trace("recruit", std::string(clase) + " " + numero(posicionfinal.x) + " " + numero(posicionfinal.y));
+    tree()->trace("recruit", clase + " " + numero(posicionfinal.x) + " " + numero(posicionfinal.y));
     defensor* d = esc->fulanos()->add(std::move(recluta));
     d->set_draw_order(ORDEN_RECLUTAS);
 }

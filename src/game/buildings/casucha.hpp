@@ -1,14 +1,18 @@
 #pragma once
 // The hut: where the player recruits defenders. Its button opens the recruiting menu of
-// eight kinds, each at the price its kind states; a paid kind waits while the deployment area
-// "posiciones" shows, and the next left click inside it brings the recruit out, walking from
-// the hut's door to the clicked spot. At most three of its recruits are out at once.
+// the kinds that name a place in it (button N of "botonera" recruits the kind at place N), each
+// at the price its kind states; a paid kind waits while the deployment area "posiciones" shows,
+// and the next left click inside it brings the recruit out, walking from the hut's door to the
+// clicked spot. At most three of its recruits are out at once.
 
 #include <array>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "game/buildings/edificio.hpp"
 #include "game/battlefield/catalogo.hpp"
+#include "game/buildings/menus.hpp"
 
 namespace atalaya {
 
@@ -18,12 +22,9 @@ public:
     static std::vector<Dato> datos(const ConPrecio&) { return {{"Reclutas a la vez", LIMITE}}; }
     static constexpr int LIMITE = 3;  // recruits out at once
     static constexpr int ORDEN_RECLUTAS = 7;  // draw order of recruits in "fulanos"
-    // The recruit of each button, boton1 to boton8.
-    static constexpr std::array<const char*, 8> RECLUTAS{"plebello1", "arquero", "caballero2", "caballero1",
-                                                         "mago",      "monje",   "troglodita", "saharaui"};
     static constexpr std::array<const char*, 4> MENU{"botonera", "cerrar", "boton_cerrar", "precios"};
 
-    int seleccionado = 0;  // the kind paid for last, 1 to 8
+    int seleccionado = 0;  // the place in the menu of the kind paid for last, from 1
     engine::Vec2 poseleccionada;
     engine::Vec2 posicionfinal;
     int cuantosvan = 0;    // its recruits on the field
@@ -32,22 +33,20 @@ public:
 
     static const Methods& methods();
     static engine::Requirements requisitos(const ConPrecio&);
-    static int precio(int boton);  // 1 to 8
+    static int precio(std::string_view clase);  // what recruiting a kind costs
+    // The button of a kind in the menu, "botonera/boton3", and the kind of a button.
+    static std::string boton_de(const Ficha& f);
+    static const Ficha* recluta_de(const engine::Node* boton);
+    const Ficha* seleccion() const;  // the kind paid for last, if any
 
     void ready() override;
     void abre();              // the hut's button
     void cierra() { cierra_b(); }
     void cierra_b() override;
+    bool abierto() const override;
     void baja_uno() override { --cuantosvan; }
-    void recluta(int boton);
-    void recluta1() { recluta(1); }
-    void recluta2() { recluta(2); }
-    void recluta3() { recluta(3); }
-    void recluta4() { recluta(4); }
-    void recluta5() { recluta(5); }
-    void recluta6() { recluta(6); }
-    void recluta7() { recluta(7); }
-    void recluta8() { recluta(8); }
+    void recluta(std::string_view clase);   // pays for a kind and shows the deployment area
+    void pulsa_recluta(engine::Node* boton);  // a menu button, by its place
     void despliega(const engine::MouseEvent& e);  // a click in the deployment area
     void sacar_fulano();
     void hash_state(engine::Hasher& h) const override;

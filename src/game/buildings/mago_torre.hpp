@@ -9,7 +9,7 @@ namespace atalaya {
 
 class mago_torre : public tirador {
 public:
-    static constexpr Clase CLASE{.nombre = "mago_torre", .proyectil = "bolamagia", .disparo = "tirar_bola", .bola = true, .suscribe = false,
+    static constexpr Clase CLASE{.nombre = "mago_torre", .disparo = {.proyectil = "bolamagia", .sonido = "tirar_bola", .salida = SALIDA_BOLA}, .suscribe = false,
                                  .perdida = Perdida::OlvidaYDescansa, .entra_tirando = false,
                                  .sin_objetivo = SinObjetivo::ParaYDescansa};
     mago_torre() : tirador(CLASE) {}

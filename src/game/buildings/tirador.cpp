@@ -20,8 +20,8 @@ engine::Requirements tirador::requisitos(const Clase& c) {
     r.parts = {{"animaciones", NodeType::Animations}, {"contacto", NodeType::Area}, {"tronco", NodeType::Node}};
     r.player = "animaciones";
     r.animations = {"tirar", "parar"};
-    r.templates = {c.proyectil};
-    if (c.disparo) r.sounds = {c.disparo};
+    r.templates = {c.disparo.proyectil};
+    if (c.disparo.sonido) r.sounds = {c.disparo.sonido};
     r.layer = capa(LADO);
     return r;
 }
@@ -39,17 +39,9 @@ void tirador::ready() {
     set_frame_update_enabled(true);
 }
 
-bool tirador::en_pie(const Node* n) const {
-    const unidad* u = unidad_de(n);
-    return u && esc_->siguevivo(n) && !u->morreuou();
-}
+bool tirador::en_pie(const Node* n) const { return esc_->en_pie(n); }
 
 void tirador::juega(const char* a) { animaciones_->play(a); }
-
-void tirador::encara(const Node* objetivo) {
-    const bool izquierda = objetivo->global_position_to_compare().x < global_position_to_compare().x;
-    tronco_->set_scale({izquierda ? -1.0 : 1.0, 1.0});
-}
 
 void tirador::empezaratirar() { juega("tirar"); }
 
@@ -65,7 +57,7 @@ void tirador::frame_update(double) {
         }
     }
     // 2. Face the target.
-    if (tirando && en_pie(pegandole_a.get())) encara(pegandole_a.get());
+    if (tirando && en_pie(pegandole_a.get())) encara(*tronco_, a_la_izquierda(*pegandole_a.get(), *this));
     // 3. Idle: take what is inside; the last one accepted stays the target.
     if (!tirando) {
         for (Body* b : contacto_->bodies_inside()) {
@@ -100,14 +92,7 @@ void tirador::altirar() {
         return;
     }
     if (!en_pie(objetivo)) return;  // dying: nothing
-    Lanzamiento l;
-    if (clase_.bola) l.posicion = SALIDA;
-    if (clase_.lado) {
-        encara(objetivo);
-        l.lado = objetivo->global_position_to_compare().x < global_position_to_compare().x ? 1 : 0;
-    }
-    if (clase_.disparo) esc_->audio(clase_.disparo);
-    lanza(*this, clase_.proyectil, objetivo, l);
+    dispara(*esc_, *this, clase_.disparo, objetivo);
 }
 
 void tirador::hash_state(engine::Hasher& h) const {

@@ -7,6 +7,7 @@
 
 #include "game/buildings/edificio.hpp"
 #include "game/battlefield/catalogo.hpp"
+#include "game/projectiles/proyectil.hpp"
 
 namespace atalaya {
 
@@ -14,7 +15,6 @@ class tirador : public engine::Logic<tirador, engine::Body> {
 public:
     static constexpr Lado LADO = Lado::Tiradores;
     static constexpr engine::NodeType TIPO = engine::NodeType::Body;
-    static constexpr engine::Vec2 SALIDA{50, -300};  // where a magic ball starts, in its frame
 
     // What it does when its target is lost (fails the liveness test or is dying) in the frame
     // update, and when `altirar` finds it gone.
@@ -23,10 +23,7 @@ public:
 
     struct Clase {
         const char* nombre;
-        const char* proyectil;
-        const char* disparo = nullptr;      // launch sound
-        bool bola = false;                  // places its magic ball above its head
-        bool lado = false;                  // tells the machete its side and turns at the throw
+        Disparo disparo;                    // what it launches, and how
         bool suscribe = true;               // listens to its contact area from the start
         Perdida perdida = Perdida::Olvida;
         bool escanea_muertos = false;       // the idle scan takes dying attackers too
@@ -42,7 +39,7 @@ public:
     static const Methods& methods();
     static engine::Requirements requisitos(const Clase& c);
     static std::vector<Dato> datos(const Clase& c) {
-        const Ficha* p = ficha(c.proyectil);
+        const Ficha* p = ficha(c.disparo.proyectil);
         return p && p->datos ? p->datos() : std::vector<Dato>{};
     }
 
@@ -57,7 +54,6 @@ public:
 private:
     bool en_pie(const engine::Node* n) const;
     bool es_malo(const engine::Node* n) const { return n && n->in_group("malos"); }
-    void encara(const engine::Node* objetivo);
     void juega(const char* a);
     Clase clase_;
     escenario* esc_ = nullptr;

@@ -8,7 +8,7 @@ namespace atalaya {
 
 class troglodita_torre : public tirador {
 public:
-    static constexpr Clase CLASE{.nombre = "troglodita_torre", .proyectil = "macheta", .lado = true, .perdida = Perdida::Nada,
+    static constexpr Clase CLASE{.nombre = "troglodita_torre", .disparo = {.proyectil = "macheta", .dice_lado = true, .gira = true}, .perdida = Perdida::Nada,
                                  .sin_objetivo = SinObjetivo::Nada};
     troglodita_torre() : tirador(CLASE) {}
 };

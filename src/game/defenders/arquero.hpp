@@ -16,10 +16,9 @@ public:
                                  .sonido = Sonido::Nunca,
                                  .represalia = false,
                                  .ataque = "tirar",
-                                 .proyectil = "flecha",
-                                 .disparo = "tirar_flecha",
-                                 .gira_al_tirar = true,
-                                 .titulo = "Arquero"};
+                                 .disparo = {.proyectil = "flecha", .sonido = "tirar_flecha", .gira = true},
+                                 .titulo = "Arquero",
+                                 .boton = 2};
     arquero() : distancia(CLASE) {}
 };
 

@@ -1,6 +1,7 @@
 #include "game/defenders/defensor.hpp"
 
 #include "game/battlefield/escenario.hpp"
+#include "game/buildings/menus.hpp"
 
 namespace atalaya {
 
@@ -19,17 +20,17 @@ defensor::defensor(const Clase& c)
 engine::Requirements defensor::requisitos(const Clase& c) {
     auto r = unidad::requisitos(LADO, nullptr, {c.golpe, c.sonido});
     r.animations = {"andar", "parar", c.ataque, "morir"};
-    if (c.proyectil) {
-        r.templates.push_back(c.proyectil);
+    if (c.disparo.proyectil) {
+        r.templates.push_back(c.disparo.proyectil);
         r.parts.push_back({"tronco", engine::NodeType::Node});
     }
-    if (c.disparo) r.sounds.push_back(c.disparo);
+    if (c.disparo.sonido) r.sounds.push_back(c.disparo.sonido);
     return r;
 }
 
 std::vector<Dato> defensor::datos(const Clase& c) {
     int dano = c.quitavida;
-    if (const Ficha* p = c.proyectil ? ficha(c.proyectil) : nullptr; p && p->datos) dano = p->datos().front().valor;
+    if (const Ficha* p = c.disparo.proyectil ? ficha(c.disparo.proyectil) : nullptr; p && p->datos) dano = p->datos().front().valor;
     return {{"Daño", dano}, {"Armadura", c.armadura}, {"Velocidad", c.speed}};
 }
 
@@ -57,7 +58,7 @@ void defensor::fixed_step(double dt) {
     } else if (alsitio && carrera()) {
         carrera_paso(dt);
     }
-    if (vida < 100) vaicurando();
+    if (vida < VIDA) vaicurando();
 }
 
 void defensor::comprueba_objetivo() {
@@ -126,7 +127,7 @@ void defensor::contacto_sale(Body* b) {
 bool defensor::califica(const Body* b) const { return es_malo(b) && !es_volador(b) && en_pie(b); }
 
 void defensor::reexamina() {
-    if (vida > 98 && caminante.move) muestra_barra(false);
+    if (vida > SANO && caminante.move) muestra_barra(false);
     if (muerto) muereya();
     if (con_objetivo()) return;
     for (Body* b : contacto()->overlapping_bodies()) {
@@ -156,18 +157,18 @@ void defensor::quita_vida(int puntos) {
 void defensor::vaicurando() {
     if (muerto || pelear) return;
     vida += clase_.regenera;
-    _barra(vida / 100.0);
-    if (vida > 98 && caminante.move) muestra_barra(false);
+    _barra(vida / VIDA);
+    if (vida > SANO && caminante.move) muestra_barra(false);
 }
 
 void defensor::curar(double puntos) {
-    if (vida + puntos >= 100) return;  // a heal that would reach 100 is refused whole
+    if (vida + puntos >= VIDA) return;  // a heal that would reach 100 is refused whole
     vida += puntos;
-    _barra(vida / 100.0);
+    _barra(vida / VIDA);
 }
 
 void defensor::encara(const Node* objetivo) {
-    if (Node* t = find("tronco")) t->set_scale({x_de(objetivo) < x_de(this) ? -1.0 : 1.0, t->scale().y});
+    if (Node* t = find("tronco")) atalaya::encara(*t, a_la_izquierda(*objetivo, *this));
 }
 
 bool defensor::sale_del_campo() {

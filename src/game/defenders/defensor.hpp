@@ -11,6 +11,7 @@
 #include "engine/math.hpp"
 #include "game/battlefield/catalogo.hpp"
 #include "game/battlefield/unidad.hpp"
+#include "game/projectiles/proyectil.hpp"
 
 namespace atalaya {
 
@@ -21,6 +22,7 @@ public:
     static constexpr double PUERTA = 40;      // the hut's door, this far below the hut
     static constexpr double LEJOS = 400;      // an approach run ends when its aim is farther
     static constexpr double CERCA_X = 50;     // it runs at a point this far left of its target
+    static constexpr double SANO = 98;        // above this its bar hides again while it walks
 
     // What a defender kind is: its constants and the rules of the model in which it differs.
     struct Clase {
@@ -38,12 +40,12 @@ public:
         bool temporizador = true;          // owns the two-second re-examination timer
         const char* ataque = "pegar";      // its attack animation
         // The shooters and the thrower.
-        const char* proyectil = nullptr;   // what it shoots or throws
-        const char* disparo = nullptr;     // the sound of a shot
+        Disparo disparo{};                 // its shot, if it shoots or throws
         bool voladores_reexamen = false;   // its re-examination takes flyers too
-        bool gira_al_tirar = false;        // turns to its target at every shot, not only at engagement
-        bool bola = false;                 // casts a magic ball from above its head
+        bool encara_al_enganchar = true;   // turns to its target as it engages
+        bool retoma = true;                // takes another attacker inside when its target walks out
         const char* titulo = nullptr;      // as the player reads it
+        int boton = 0;                     // its place in the hut's menu, 1 to 8 in rows of four
     };
 
     explicit defensor(const Clase& c);
@@ -67,7 +69,6 @@ public:
     bool pelea() const override { return pelear; }
     void muereya() override;
     void retirar();
-    static constexpr engine::Vec2 SALIDA{50, -300};  // where a magic ball starts, in its frame
 
     // --- its own operations ---
     virtual void empezarapegar();
@@ -96,7 +97,6 @@ protected:
     // It holds a target it may go on with: live and not dying, for all but the monk.
     virtual bool con_objetivo() const { return en_pie(pegandole_a.get()); }
     void encara(const engine::Node* objetivo);  // turns "tronco" towards it
-    double x_de(const engine::Node* n) const { return n->global_position().x; }
 
 private:
     bool sale_del_campo();  // lowers the hut's count; true the first time only

@@ -1,7 +1,6 @@
 #include "game/defenders/distancia.hpp"
 
 #include "game/battlefield/escenario.hpp"
-#include "game/projectiles/proyectil.hpp"
 
 namespace atalaya {
 
@@ -28,12 +27,12 @@ void distancia::contacto_entra(Body* b) {
 
 void distancia::empezarapegar() {
     defensor::empezarapegar();
-    if (en_pie(pegandole_a.get())) encara(pegandole_a.get());
+    if (rasgos().encara_al_enganchar && en_pie(pegandole_a.get())) encara(pegandole_a.get());
 }
 
 void distancia::contacto_sale(Body* b) {
     defensor::contacto_sale(b);
-    if (con_objetivo()) return;
+    if (!rasgos().retoma || con_objetivo()) return;
     for (Body* o : contacto()->overlapping_bodies()) {
         if (es_malo(o) && en_pie(o)) engancha_sin_carrera(o);  // the last one stays
     }
@@ -43,18 +42,17 @@ bool distancia::califica(const Body* b) const {
     return es_malo(b) && en_pie(b) && (rasgos().voladores_reexamen || !es_volador(b));
 }
 
-void distancia::dispara(std::optional<int> lado) {
-    if (rasgos().disparo) esc()->audio(rasgos().disparo);
-    Lanzamiento l;
-    if (rasgos().bola) l.posicion = SALIDA;
-    l.lado = lado;
-    lanza(*this, rasgos().proyectil, pegandole_a.get(), l);
+void distancia::represalia() {
+    for (Body* b : contacto()->overlapping_bodies()) {
+        if (es_malo(b) && en_pie(b)) engancha_sin_carrera(b);
+    }
 }
 
 void distancia::altirar() {
-    if (!en_pie(pegandole_a.get())) return;
-    if (rasgos().gira_al_tirar) encara(pegandole_a.get());
-    dispara();
+    Body* objetivo = pegandole_a.get();
+    if (!en_pie(objetivo)) return;
+    al_disparar(a_la_izquierda(*objetivo, *this));
+    dispara(*esc(), *this, rasgos().disparo, objetivo);
 }
 
 }  // namespace atalaya

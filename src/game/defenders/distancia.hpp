@@ -1,7 +1,7 @@
 #pragma once
-// The defenders that fight from a distance, the archer and the mage: they never run at an
-// attacker but stop where they are, turn their upper body "tronco" to it and shoot, and they
-// take flying attackers too. An engagement only pauses their walk to the post.
+// The defenders that fight from a distance, the archer, the mage and the troglodyte: they never
+// run at an attacker but stop where they are and shoot or throw their kind's shot at it, and
+// they take flying attackers too. An engagement only pauses their walk to the post.
 
 #include "game/defenders/defensor.hpp"
 
@@ -13,16 +13,18 @@ public:
     static const Methods& methods();
 
     void empezarapegar() override;
-    virtual void altirar();  // at the release moment of "tirar"
+    void altirar();  // at the release moment of "tirar"
 
 protected:
     void comprueba_objetivo() override;  // drops a lost target but keeps fighting
     void contacto_entra(engine::Body* b) override;
     void contacto_sale(engine::Body* b) override;
     bool califica(const engine::Body* b) const override;
+    void represalia() override;          // takes what is inside, standing where it is
     bool carrera() const override { return false; }
     void engancha_sin_carrera(engine::Body* b);
-    void dispara(std::optional<int> lado = {});  // the shot: its sound and its projectile
+    // Just before the shot leaves, with the target alive and not dying.
+    virtual void al_disparar(bool /*izquierda*/) {}
 };
 
 }  // namespace atalaya

@@ -16,10 +16,10 @@ public:
                                  .sonido = Sonido::Nunca,
                                  .represalia = false,
                                  .ataque = "tirar",
-                                 .proyectil = "bolamagia",
-                                 .disparo = "tirar_bola",
-                                 .voladores_reexamen = true, .bola = true,
-                                 .titulo = "Mago"};
+                                 .disparo = {.proyectil = "bolamagia", .sonido = "tirar_bola", .salida = SALIDA_BOLA},
+                                 .voladores_reexamen = true,
+                                 .titulo = "Mago",
+                                 .boton = 5};
     mago() : distancia(CLASE) {}
 };
 

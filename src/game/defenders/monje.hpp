@@ -11,7 +11,7 @@ class monje : public engine::Logic<monje, defensor> {
 public:
     static constexpr Clase CLASE{.nombre = "monje", .speed = 60, .quitavida = 2, .armadura = 7, .regenera = 0.1,
                                  .precio = 30, .sonido = Sonido::Nunca, .temporizador = false, .ataque = "curar",
-                                 .titulo = "Monje"};
+                                 .titulo = "Monje", .boton = 6};
     static constexpr int CURACION = 14;  // the healing pool, shared at each healing frame
 
     int curacion = CURACION;

@@ -2,8 +2,6 @@
 
 namespace atalaya {
 
-using engine::Body;
-
 const troglodita::Methods& troglodita::methods() {
     static const Methods m{{"entra_macheta", &troglodita::entra_macheta}, {"sale_macheta", &troglodita::sale_macheta}};
     return m;
@@ -16,35 +14,13 @@ engine::Requirements troglodita::requisitos(const Clase& c) {
     return r;
 }
 
-void troglodita::empezarapegar() { defensor::empezarapegar(); }  // it turns only when it throws
-
-void troglodita::contacto_entra(Body* b) {
-    if (es_malo(b) && !es_volador(b) && !pelear && en_pie(b)) engancha_sin_carrera(b);
+// Flyers come to it through the machete area only.
+void troglodita::contacto_entra(engine::Body* b) {
+    if (!es_volador(b)) distancia::contacto_entra(b);
 }
 
-void troglodita::entra_macheta(engine::Node* n) {
-    auto* b = dynamic_cast<Body*>(n);
-    if (es_malo(b) && !pelear && en_pie(b)) engancha_sin_carrera(b);
-}
-
-// Its target leaving either area ends the throwing, even while it is still inside the other.
-void troglodita::contacto_sale(Body* b) { defensor::contacto_sale(b); }
-
-void troglodita::sale_macheta(engine::Node* n) { defensor::contacto_sale(dynamic_cast<Body*>(n)); }
-
-void troglodita::represalia() {
-    for (Body* b : contacto()->overlapping_bodies()) {
-        if (es_malo(b) && en_pie(b)) engancha_sin_carrera(b);
-    }
-}
-
-void troglodita::altirar() {
-    engine::Body* objetivo = pegandole_a.get();
-    if (!en_pie(objetivo)) return;
-    const bool izquierda = x_de(objetivo) < x_de(this);
-    encara(objetivo);
+void troglodita::al_disparar(bool izquierda) {
     if (izquierda) find("sombre")->set_position(SOMBRE_IZQUIERDA);
-    dispara(izquierda ? 1 : 0);
 }
 
 }  // namespace atalaya

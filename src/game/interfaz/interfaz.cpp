@@ -125,7 +125,7 @@ void interfaz::vigila() {
     vigilados_.clear();
     auto anota = [&](Node* dueno, Node* b, Vigilado::Que que, const char* plantilla = nullptr, int recluta = 0) {
         const int precio = que == Vigilado::Que::Compra    ? botonera_espacio::precio(plantilla)
-                           : que == Vigilado::Que::Recluta ? casucha::precio(recluta)
+                           : que == Vigilado::Que::Recluta ? reclutas()[static_cast<std::size_t>(recluta - 1)]->precio
                                                            : 0;
         if (auto* boton = dynamic_cast<Button*>(b)) vigilados_.push_back({dueno, boton, que, plantilla, recluta, precio});
     };
@@ -134,7 +134,7 @@ void interfaz::vigila() {
         if (auto* m = dynamic_cast<botonera_espacio*>(c.get())) {
             for (const auto& compra : botonera_espacio::COMPRAS) anota(m, m->find(compra.boton), Vigilado::Que::Compra, compra.plantilla);
         } else if (auto* h = dynamic_cast<casucha*>(c.get())) {
-            for (int i = 1; i <= 8; ++i) anota(h, h->find("botonera/boton" + std::to_string(i)), Vigilado::Que::Recluta, nullptr, i);
+            for (const Ficha* f : reclutas()) anota(h, h->find(casucha::boton_de(*f)), Vigilado::Que::Recluta, nullptr, f->boton);
         } else if (auto* t = dynamic_cast<torre*>(c.get())) {
             anota(t, t->find("abreupgrade"), Vigilado::Que::Abre);
             anota(t, t->find("upgradear"), Vigilado::Que::Mejora);
@@ -192,9 +192,7 @@ interfaz::Ayuda interfaz::ayuda_de(const Button& b) const {
             }
         }
     } else if (dynamic_cast<const casucha*>(dueno)) {
-        for (int i = 1; i <= 8; ++i) {
-            if (b.name() == "boton" + std::to_string(i)) figuras(casucha::RECLUTAS[static_cast<std::size_t>(i - 1)], true);
-        }
+        if (const Ficha* f = casucha::recluta_de(&b)) figuras(f->nombre, true);
     } else if (const auto* t = dynamic_cast<const torre*>(dueno); t && b.name() == "upgradear" && t->cuantosvan < 3) {
         const Ficha* f = ficha(t->name());
         a.titulo = "Mejora" + std::string(f ? ": " + f->titulo : "");

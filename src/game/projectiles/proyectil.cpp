@@ -39,6 +39,18 @@ proyectil* lanza(engine::Node& tirador, const std::string& plantilla, Body* obje
     return tirador.add(std::move(p));
 }
 
+proyectil* dispara(escenario& esc, engine::Node& tirador, const Disparo& d, Body* objetivo) {
+    if (d.sonido) esc.audio(d.sonido);
+    Lanzamiento l;
+    l.posicion = d.salida;
+    if (d.gira || d.dice_lado) {
+        const bool izquierda = a_la_izquierda(*objetivo, tirador);
+        if (engine::Node* tronco = d.gira ? tirador.find("tronco") : nullptr) encara(*tronco, izquierda);
+        if (d.dice_lado) l.lado = izquierda ? 1 : 0;
+    }
+    return lanza(tirador, d.proyectil, objetivo, l);
+}
+
 double proyectil::heading(Vec2 d) { return std::atan2(d.x, d.y) - std::atan2(0.0, -1.0); }
 
 void proyectil::direccion(engine::Node* enemigo) { target = dynamic_cast<Body*>(enemigo); }

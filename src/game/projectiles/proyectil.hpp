@@ -100,4 +100,22 @@ struct Lanzamiento {
 // flies and with whom it goes.
 proyectil* lanza(engine::Node& tirador, const std::string& plantilla, engine::Body* objetivo, Lanzamiento l = {});
 
+// A magic ball starts above its caster's head, in the caster's frame.
+inline constexpr engine::Vec2 SALIDA_BOLA{50, -300};
+
+// A shooter's shot, as its kind describes it: what it launches, the sound of the release,
+// where the projectile starts, whether the projectile is told the side it flies to, and
+// whether the shooter turns its upper body "tronco" to the target at every shot.
+struct Disparo {
+    const char* proyectil = nullptr;              // its template; none for a kind that does not shoot
+    const char* sonido = nullptr;                 // played at the release
+    std::optional<engine::Vec2> salida = std::nullopt;  // where it starts; at the shooter's origin if unset
+    bool dice_lado = false;                       // 1 to the left, 0 to the right (the machete)
+    bool gira = false;                            // turns to the target at every shot
+};
+
+// One shot at a target that is alive and not dying: the release sound, the turn, the side and
+// the launch. Every shooter of the game shoots through here.
+proyectil* dispara(escenario& esc, engine::Node& tirador, const Disparo& d, engine::Body* objetivo);
+
 }  // namespace atalaya
