@@ -22,6 +22,8 @@ Ficha ficha_de() {
     if constexpr (requires { T::CLASE.precio; }) f.precio = T::CLASE.precio;
     if constexpr (requires { T::CLASE.pasta; }) f.pasta = T::CLASE.pasta;
     if constexpr (requires { T::CLASE.boton; }) f.boton = T::CLASE.boton;
+    if constexpr (requires { T::CLASE.tirador; }) f.tirador = T::CLASE.tirador;
+    if constexpr (requires { T::CLASE.mejoras; }) f.mejoras.assign(T::CLASE.mejoras.begin(), T::CLASE.mejoras.end());
     if constexpr (requires { T::CLASE.titulo; }) f.titulo = T::CLASE.titulo ? T::CLASE.titulo : "";
     if constexpr (requires { T::datos(T::CLASE); }) f.datos = [] { return T::datos(T::CLASE); };
     return f;

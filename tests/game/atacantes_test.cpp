@@ -392,6 +392,25 @@ TEST(Spawner, KindsWalkTheLaneAskedForOrTheirOwn) {
         EXPECT_EQ(m.cuenta("spawn " + std::string(c.clase) + " " + std::to_string(c.carril)), 1) << c.clase;
         EXPECT_EQ(a.caminante.path.back(), atalaya::caminito(c.carril).back()) << c.clase;
     }
+    // One spawn operation per kind, by the names the timetable's readers know.
+    const struct {
+        const char* operacion;
+        const char* clase;
+        int carril;  // asked for lane 2
+    } operaciones[] = {{"sacaraso1", "raso1", 2},           {"sacaraso2", "raso2", 2},      {"sacapirata2", "pirata2", 2},
+                       {"sacapirata1", "pirata1", 2},       {"sacamurcielago", "murcielago", 2}, {"sacapajarraco", "pajarraco", 2},
+                       {"sacalibelula", "libelula", 2},     {"sacalobo", "lobo", 2},        {"sacaorco", "orco", 2},
+                       {"sacaminotauro", "minotauro", 2},   {"sacavestruz", "avestruz", 3}, {"sacagoblin", "goblin", 1},
+                       {"sacaduende", "duende", 1},         {"sacaesqueleto", "esqueleto", 1}, {"sacaenano", "enano", 1},
+                       {"sacaogro", "ogro", 1},             {"sacarinoceronte", "rinoceronte", 1}, {"sacademonio", "demonio", 1},
+                       {"sacahechicero", "hechicero", 1}};
+    EXPECT_EQ(atalaya::escenario::operaciones_saca().size(), std::size(operaciones));
+    for (const auto& o : operaciones) {
+        m.trace.clear();
+        EXPECT_TRUE(m.esc().saca_por(o.operacion, 2)) << o.operacion;
+        EXPECT_EQ(m.cuenta("spawn " + std::string(o.clase) + " " + std::to_string(o.carril)), 1) << o.operacion;
+    }
+    EXPECT_FALSE(m.esc().saca_por("sacanadie", 1));
     // Two on the same lane in one frame walk exactly on top of one another.
     atacante& r1 = m.atacante("rinoceronte", 1);
     atacante& r2 = m.atacante("rinoceronte", 2);

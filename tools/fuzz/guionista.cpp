@@ -260,7 +260,7 @@ void Guionista::planea(const SceneTree& tree, long long frame) {
     }
     std::vector<atalaya::torre*> torres;
     for (atalaya::torre* t : edificios<atalaya::torre>(tree)) {
-        if (t->cuantosvan < 3) torres.push_back(t);
+        if (t->precio_mejora() > 0) torres.push_back(t);
     }
     std::vector<atalaya::casucha*> casas;
     for (atalaya::casucha* c : edificios<atalaya::casucha>(tree)) {
@@ -319,9 +319,18 @@ void Guionista::planea(const SceneTree& tree, long long frame) {
         cuando += entre(1, 20);
     };
     if (que == 0 && !huecos.empty()) {
-        const auto& compras = atalaya::botonera_espacio::COMPRAS;
-        const auto k = static_cast<std::size_t>(clase(static_cast<int>(elige({casuchas == 0 ? 4.0 : casuchas == 1 ? 1.5 : 0.3, 3, 2, 2}))));
-        if (espera(atalaya::botonera_espacio::precio(compras[k].plantilla), static_cast<int>(k))) return;
+        if (compras_.empty()) compras_ = atalaya::botonera_espacio::compras(*tree.templates());
+        // Huts as fewer are standing; the first tower kind of the menu a little more than the others.
+        std::vector<double> pesos;
+        int torres_vistas = 0;
+        for (const auto& c : compras_) {
+            const atalaya::Ficha* f = atalaya::ficha(c.clase);
+            const bool torre = f && !f->tirador.empty();
+            pesos.push_back(!torre ? (casuchas == 0 ? 4.0 : casuchas == 1 ? 1.5 : 0.3) : torres_vistas++ == 0 ? 3.0 : 2.0);
+        }
+        const auto k = static_cast<std::size_t>(clase(static_cast<int>(elige(pesos))));
+        const auto& compras = compras_;
+        if (espera(atalaya::botonera_espacio::precio(compras[k].clase), static_cast<int>(k))) return;
         const Button* h = huecos[static_cast<std::size_t>(entre(0, static_cast<long long>(huecos.size()) - 1))];
         pon(pulsar(h->name(), h->global_position()));
         Paso compra = pulsar(compras[k].boton, h->global_position());
@@ -333,7 +342,7 @@ void Guionista::planea(const SceneTree& tree, long long frame) {
         pon(compra);
     } else if (que == 1 && !torres.empty()) {
         atalaya::torre* t = torres[static_cast<std::size_t>(entre(0, static_cast<long long>(torres.size()) - 1))];
-        if (espera(t->cuantosvan == 1 ? t->pasta1 : t->pasta2, 0)) return;
+        if (espera(t->precio_mejora(), 0)) return;
         const Node* abre = t->find("abreupgrade");
         const Node* sube = t->find("upgradear");
         if (!abre || !sube) return;

@@ -18,6 +18,7 @@
 
 #include "engine/math.hpp"
 #include "engine/scene_tree.hpp"
+#include "game/buildings/botonera_espacio.hpp"
 
 namespace fuzz {
 
@@ -73,6 +74,7 @@ private:
     long long auto_next_ = -1;   // the frame of the auto-next line, or never
     bool avaro_ = true;          // waits for the coins rather than being refused
     bool casucha_primero_ = false;  // builds a hut before anything else
+    std::vector<atalaya::botonera_espacio::Compra> compras_;  // what the build menu sells, read once
     int seguidos_ = 3;           // most events in one frame
 
     long long frame_ = 0;

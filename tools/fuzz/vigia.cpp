@@ -57,6 +57,7 @@ void Vigia::traza(std::string_view evento, std::string_view args) {
         parcelas_ = -1;
         areas_.clear();
         reclutas_.clear();
+        edificios_.clear();
         if (en_batalla_) ++batallas_;
         return;
     }
@@ -91,13 +92,19 @@ void Vigia::traza(std::string_view evento, std::string_view args) {
         ++libro_.built;
         ++totales_["built"];
         if (const atalaya::Ficha* f = de(w[0])) libro_.gastado += f->precio;
+        if (w.size() == 3) edificios_[w[1] + " " + w[2]] = w[0];
     } else if (e == "upgrade" && w.size() == 3) {
         ++libro_.upgrades;
         ++totales_["upgrades"];
+        // The n-th marksman is the (n-1)-th upgrade of the tower's kind, built at that spot.
         const long long n = entero(w[2]);
-        if (n == 2) libro_.gastado += atalaya::torre::PASTA1;
-        else if (n == 3) libro_.gastado += atalaya::torre::PASTA2;
-        else if (error_.empty()) error_ = "trace: an upgrade to " + w[2] + " marksmen";
+        auto it = edificios_.find(w[0] + " " + w[1]);
+        const atalaya::Ficha* f = it == edificios_.end() ? nullptr : atalaya::ficha(it->second);
+        if (f && n >= 2 && n - 2 < static_cast<long long>(f->mejoras.size())) {
+            libro_.gastado += f->mejoras[static_cast<std::size_t>(n - 2)];
+        } else if (error_.empty()) {
+            error_ = "trace: an upgrade to " + w[2] + " marksmen of a tower at " + w[0] + " " + w[1];
+        }
     } else if (e == "recruit" && !w.empty()) {
         ++libro_.recruited;
         ++totales_["recruited"];
@@ -239,7 +246,7 @@ std::string Vigia::batalla() {
                        " of its recruits are alive (at most " + std::to_string(atalaya::casucha::LIMITE) + ")";
             }
         } else if (auto* t = dynamic_cast<const atalaya::torre*>(c.get())) {
-            if (t->cuantosvan < 1 || t->cuantosvan > 3) {
+            if (t->cuantosvan < 1 || t->cuantosvan > atalaya::torre::MEJORAS + 1) {
                 return "towers: the tower at " + atalaya::numero(t->position().x) + " " + atalaya::numero(t->position().y) + " has " +
                        std::to_string(t->cuantosvan) + " marksmen";
             }

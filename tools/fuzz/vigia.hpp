@@ -71,6 +71,7 @@ private:
     long long parcelas_ = -1;                    // the plots the battle began with
     std::map<std::string, long long> totales_;  // over every battle, for the summary
     std::map<std::uint64_t, Area> areas_;       // per hut, by its id
+    std::map<std::string, std::string> edificios_;  // the kind built at each spot, "X Y"
     std::vector<std::string> reclutas_;         // recruits traced since the last look at the areas
     std::string error_;                          // a traced event that makes no sense
 };

@@ -38,6 +38,8 @@ struct Ficha {
     int precio = 0;  // what the player pays for it (defenders, buildings)
     int pasta = 0;   // the bounty for killing it (attackers)
     int boton = 0;   // its place in the hut's menu (defenders), 1 on
+    std::string tirador;        // the marksman it places (towers)
+    std::vector<int> mejoras;   // the prices of its upgrades, in order (towers)
     std::string titulo;  // its name as the player reads it, where it has one
     std::function<std::vector<Dato>()> datos;  // its figures, from its own constants
 };

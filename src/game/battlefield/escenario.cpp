@@ -204,6 +204,31 @@ void escenario::saca(const std::string& clase, int camino) {
     fulanos_->add(std::move(nuevo));
 }
 
+std::string escenario::operacion_saca(std::string_view clase) {
+    // "saca" and the kind, one "a" for two where they meet (sacavestruz).
+    return "saca" + std::string(clase.substr(!clase.empty() && clase.front() == 'a' ? 1 : 0));
+}
+
+const std::vector<std::string>& escenario::operaciones_saca() {
+    static const std::vector<std::string> todas = [] {
+        std::vector<std::string> r;
+        for (const Ficha& f : catalogo()) {
+            if (f.lado == Lado::Malos) r.push_back(operacion_saca(f.nombre));
+        }
+        return r;
+    }();
+    return todas;
+}
+
+bool escenario::saca_por(std::string_view operacion, int c) {
+    for (const Ficha& f : catalogo()) {
+        if (f.lado != Lado::Malos || operacion_saca(f.nombre) != operacion) continue;
+        saca(f.nombre, c);
+        return true;
+    }
+    return false;
+}
+
 void escenario::cierrabotoneras(Node* botonerahora) {
     if (Node* abierta = botonera_abierta.get(); abierta && abierta != botonerahora) abierta->queue_free();
     if (auto* casucha = dynamic_cast<MenuCerrable*>(casucha_abierta.get())) casucha->cierra_b();

@@ -10,6 +10,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/logic.hpp"
 #include "engine/nodes.hpp"
@@ -81,25 +82,12 @@ public:
 
     // --- the spawner: one new attacker of a kind on a lane ---
     void saca(const std::string& clase, int camino);
-    void sacaraso1(int camino) { saca("raso1", camino); }
-    void sacaraso2(int camino) { saca("raso2", camino); }
-    void sacapirata2(int camino) { saca("pirata2", camino); }
-    void sacapirata1(int c) { saca("pirata1", c); }
-    void sacamurcielago(int c) { saca("murcielago", c); }
-    void sacapajarraco(int c) { saca("pajarraco", c); }
-    void sacalibelula(int c) { saca("libelula", c); }
-    void sacalobo(int c) { saca("lobo", c); }
-    void sacaorco(int c) { saca("orco", c); }
-    void sacaminotauro(int c) { saca("minotauro", c); }
-    void sacavestruz(int c) { saca("avestruz", c); }
-    void sacagoblin(int c) { saca("goblin", c); }
-    void sacaduende(int c) { saca("duende", c); }
-    void sacaesqueleto(int c) { saca("esqueleto", c); }
-    void sacaenano(int c) { saca("enano", c); }
-    void sacaogro(int c) { saca("ogro", c); }
-    void sacarinoceronte(int c) { saca("rinoceronte", c); }
-    void sacademonio(int c) { saca("demonio", c); }
-    void sacahechicero(int c) { saca("hechicero", c); }
+    // The spawn operations, one per attacker kind of the catalogue, named "saca" and the kind
+    // ("sacaraso1", "sacavestruz"): each brings out one attacker of its kind on lane `c`, or
+    // on the kind's own lane. False for a name that is no spawn operation.
+    static std::string operacion_saca(std::string_view clase);
+    static const std::vector<std::string>& operaciones_saca();
+    bool saca_por(std::string_view operacion, int c);
     // The lane a kind walks when asked for lane `c`: some kinds keep a lane of their own.
     static int carril_de(const std::string& clase, int c);
 

@@ -7,27 +7,44 @@
 
 namespace atalaya {
 
+namespace {
+
+// The kind a purchase button sells, or nullptr for any other button.
+const std::string* vende(const engine::Node& n) {
+    const auto* b = dynamic_cast<const engine::Button*>(&n);
+    return b && b->press_target.method == botonera_espacio::COMPRA ? &b->press_target.arg : nullptr;
+}
+
+// Whether a kind is a building the menu may sell.
+bool a_la_venta(const Ficha* f) { return f && f->lado == Lado::Ninguno && f->precio > 0; }
+
+}  // namespace
+
 const botonera_espacio::Methods& botonera_espacio::methods() {
-    static const Methods m{{"compra_casucha", &botonera_espacio::compra_casucha},
-                           {"compra_arqueros", &botonera_espacio::compra_arqueros},
-                           {"compra_magia", &botonera_espacio::compra_magia},
-                           {"compra_trogloditas", &botonera_espacio::compra_trogloditas},
-                           {"cierra", &botonera_espacio::cierra}};
+    static const Methods m{{COMPRA, &botonera_espacio::compra}, {"cierra", &botonera_espacio::cierra}};
     return m;
 }
 
-int botonera_espacio::precio(const char* plantilla) {
-    const Ficha* f = ficha(plantilla);
+int botonera_espacio::precio(std::string_view clase) {
+    const Ficha* f = ficha(clase);
     return f ? f->precio : 0;
+}
+
+std::vector<botonera_espacio::Compra> botonera_espacio::compras(const engine::TemplateLibrary& plantillas) {
+    std::vector<Compra> r;
+    const auto menu = plantillas.get(CLASE.nombre).instantiate();  // a probe; never enters the tree
+    for (const auto& c : menu->children()) {
+        if (const std::string* k = vende(*c)) r.push_back({c->name(), *k});
+    }
+    return r;
 }
 
 engine::Requirements botonera_espacio::requisitos(const Nombre&) {
     auto r = sin_capa();
     r.parts.push_back({"cerrar_botonera", engine::NodeType::Button});
-    for (const Compra& c : COMPRAS) {
-        r.parts.push_back({c.boton, engine::NodeType::Button});
-        r.parts.push_back({std::string(c.boton) + "/precio", engine::NodeType::Label});
-        r.templates.push_back(c.plantilla);
+    // Whatever it may sell: every building kind with a price.
+    for (const Ficha& f : catalogo()) {
+        if (a_la_venta(&f)) r.templates.push_back(f.nombre);
     }
     r.sounds = {escenario::ERROR};
     return r;
@@ -38,25 +55,49 @@ void botonera_espacio::ready() {
     esc->cierrabotoneras(this);
     esc->ponbotonera(this);
     // The prices shown are the kinds' own.
-    for (const Compra& c : COMPRAS) parte<engine::Label>((std::string(c.boton) + "/precio").c_str()).set_text(std::to_string(precio(c.plantilla)));
+    for (const auto& c : children()) {
+        const std::string* k = vende(*c);
+        if (!k) continue;
+        if (!a_la_venta(ficha(*k))) throw engine::AssetError(name() + ": '" + c->name() + "' sells '" + *k + "', which is no building");
+        if (auto* l = c->find_as<engine::Label>("precio")) l->set_text(std::to_string(precio(*k)));
+    }
 }
 
-void botonera_espacio::compra(const Compra& c) {
+void botonera_espacio::compra(std::string_view clase) {
     // A menu closed or used already sells nothing more, even in the frame it goes (a second
     // click in one frame would put a second building on the plot).
-    if (is_queued_for_deletion()) return;
+    if (is_queued_for_deletion() || !a_la_venta(ficha(clase))) return;
     escenario* esc = busca_escenario(*this);
-    if (!esc->quita_monedas(precio(c.plantilla))) {
+    if (!esc->quita_monedas(precio(clase))) {
         esc->audio(escenario::ERROR);
         return;
     }
-    auto edificio = tree()->templates()->instantiate(c.plantilla);
+    const std::string plantilla(clase);
+    auto edificio = tree()->templates()->instantiate(plantilla);
     const engine::Vec2 donde = position() - engine::Vec2{0, ALTURA};
     edificio->set_position(donde);
-    tree()->trace("build", std::string(c.plantilla) + " " + numero(donde.x) + " " + numero(donde.y));
+    tree()->trace("build", plantilla + " " + numero(donde.x) + " " + numero(donde.y));
     esc->add_child(std::move(edificio));
     queue_free();
     if (auto* slot = dynamic_cast<atalaya::espacio*>(espacio.get())) slot->quitaespacio();
+}
+
+std::vector<engine::Button*> botonera_espacio::botones() const {
+    std::vector<engine::Button*> r;
+    for (const auto& c : children()) {
+        if (vende(*c)) r.push_back(static_cast<engine::Button*>(c.get()));
+    }
+    return r;
+}
+
+std::optional<Oferta> botonera_espacio::oferta(const engine::Button& boton) const {
+    const std::string* k = boton.parent() == this ? vende(boton) : nullptr;
+    if (!k) return std::nullopt;
+    Oferta o;
+    o.que = Oferta::Que::Compra;
+    o.clase = *k;
+    o.precio = precio(*k);
+    return o;
 }
 
 }  // namespace atalaya

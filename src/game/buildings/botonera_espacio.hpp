@@ -1,30 +1,32 @@
 #pragma once
-// The build menu over a slot: a hut or one of the three towers, each at the price its kind
-// states, and a close button. Buying puts the building 50 px above the slot and removes the
-// menu and the slot.
+// The build menu over a slot. Each of its purchase buttons is bound in the template to the
+// building kind it sells (`"on_press": ["compra", "casucha"]`), at the price that kind states;
+// and a close button. Buying puts the building 50 px above the slot and removes the menu and
+// the slot.
 
-#include <array>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "game/buildings/edificio.hpp"
 #include "game/battlefield/catalogo.hpp"
 
 namespace atalaya {
 
-class botonera_espacio : public edificio<botonera_espacio> {
+class botonera_espacio : public edificio<botonera_espacio>, public Ofertante {
 public:
     static constexpr Nombre CLASE{"botonera_espacio"};
     static constexpr double ALTURA = 50;  // a building stands this far above its slot
+    static constexpr const char* COMPRA = "compra";  // the operation its purchase buttons are bound to
 
-    // Each purchase button and what it builds; the price is the building kind's own.
+    // A purchase button and the kind it sells.
     struct Compra {
-        const char* boton;
-        const char* plantilla;
+        std::string boton;
+        std::string clase;
     };
-    static constexpr std::array<Compra, 4> COMPRAS{{{"comprar_casucha", "casucha"},
-                                                    {"comprar_arqueros", "torre_arqueros"},
-                                                    {"comprar_magia", "torre_magia1"},
-                                                    {"comprar_trogloditas", "torre_trogloditas"}}};
-    static int precio(const char* plantilla);
+    // The purchases of a build menu as its template lays them out, in its order.
+    static std::vector<Compra> compras(const engine::TemplateLibrary& plantillas);
+    static int precio(std::string_view clase);  // what building a kind costs
 
     engine::NodeRef<engine::Node> espacio;  // the slot that opened it
 
@@ -33,14 +35,11 @@ public:
 
     void quespacio(engine::Node* slot) { espacio = slot; }
     void ready() override;
-    void compra_casucha() { compra(COMPRAS[0]); }
-    void compra_arqueros() { compra(COMPRAS[1]); }
-    void compra_magia() { compra(COMPRAS[2]); }
-    void compra_trogloditas() { compra(COMPRAS[3]); }
+    void compra(std::string_view clase);
     void cierra() { queue_free(); }
 
-private:
-    void compra(const Compra& c);
+    std::optional<Oferta> oferta(const engine::Button& boton) const override;
+    std::vector<engine::Button*> botones() const override;
 };
 
 }  // namespace atalaya

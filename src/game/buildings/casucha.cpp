@@ -133,6 +133,22 @@ void casucha::sacar_fulano() {
     d->set_draw_order(ORDEN_RECLUTAS);
 }
 
+std::vector<engine::Button*> casucha::botones() const {
+    std::vector<engine::Button*> r;
+    for (const Ficha* f : reclutas()) r.push_back(&parte<engine::Button>(boton_de(*f).c_str()));
+    return r;
+}
+
+std::optional<Oferta> casucha::oferta(const engine::Button& boton) const {
+    const Ficha* f = boton.parent() == find("botonera") ? recluta_de(&boton) : nullptr;
+    if (!f) return std::nullopt;
+    Oferta o;
+    o.que = Oferta::Que::Recluta;
+    o.clase = f->nombre;
+    o.precio = f->precio;
+    return o;
+}
+
 void casucha::hash_state(engine::Hasher& h) const {
     Body::hash_state(h);
     h.add(seleccionado);

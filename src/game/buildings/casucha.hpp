@@ -16,7 +16,7 @@
 
 namespace atalaya {
 
-class casucha : public edificio<casucha>, public MenuCerrable, public Cuartel {
+class casucha : public edificio<casucha>, public MenuCerrable, public Cuartel, public Ofertante {
 public:
     static constexpr ConPrecio CLASE{.nombre = "casucha", .precio = 300, .titulo = "Casucha"};
     static std::vector<Dato> datos(const ConPrecio&) { return {{"Reclutas a la vez", LIMITE}}; }
@@ -50,6 +50,8 @@ public:
     void despliega(const engine::MouseEvent& e);  // a click in the deployment area
     void sacar_fulano();
     void hash_state(engine::Hasher& h) const override;
+    std::optional<Oferta> oferta(const engine::Button& boton) const override;
+    std::vector<engine::Button*> botones() const override;
 
 private:
     void muestra_menu(bool si);

@@ -33,8 +33,12 @@ std::vector<Dato> torre::datos(const Clase& c) {
 
 void torre::ready() {
     parte<engine::Node>("upgradear").hide();
-    parte<engine::Label>("upgradear/precio").set_text(std::to_string(pasta1));
+    parte<engine::Label>("upgradear/precio").set_text(std::to_string(precio_mejora()));
     pon_tirador(1);
+}
+
+int torre::precio_mejora() const {
+    return cuantosvan <= MEJORAS ? clase_.mejoras[static_cast<std::size_t>(cuantosvan - 1)] : 0;
 }
 
 void torre::pon_tirador(int puesto) {
@@ -52,28 +56,38 @@ void torre::cerrarupgrade() { parte<engine::Node>("upgradear").hide(); }
 
 void torre::upgradear() {
     escenario* esc = busca_escenario(*this);
-    const int antes = cuantosvan;
-    if (cuantosvan == 1) {
-        if (esc->quita_monedas(pasta1)) {
-            pon_tirador(2);
-            cuantosvan = 2;
-            parte<engine::Label>("upgradear/precio").set_text(std::to_string(pasta2));
+    if (const int precio = precio_mejora(); precio > 0) {
+        if (esc->quita_monedas(precio)) {
+            pon_tirador(cuantosvan + 1);
+            ++cuantosvan;
+            if (cuantosvan <= MEJORAS) {
+                parte<engine::Label>("upgradear/precio").set_text(std::to_string(precio_mejora()));
+            } else {
+                parte<engine::Node>("abreupgrade").hide();  // for good
+            }
+            tree()->trace("upgrade", numero(position().x) + " " + numero(position().y) + " " + std::to_string(cuantosvan));
         } else {
             esc->audio(escenario::ERROR);
         }
-    } else if (cuantosvan == 2) {
-        if (esc->quita_monedas(pasta2)) {
-            pon_tirador(3);
-            cuantosvan = 3;
-            parte<engine::Node>("abreupgrade").hide();
-        } else {
-            esc->audio(escenario::ERROR);
-        }
-    }
-    if (cuantosvan != antes) {
-        tree()->trace("upgrade", numero(position().x) + " " + numero(position().y) + " " + std::to_string(cuantosvan));
     }
     parte<engine::Node>("upgradear").hide();
+}
+
+std::vector<engine::Button*> torre::botones() const {
+    return {&parte<engine::Button>("abreupgrade"), &parte<engine::Button>("upgradear")};
+}
+
+std::optional<Oferta> torre::oferta(const engine::Button& boton) const {
+    Oferta o;
+    o.clase = clase_.nombre;
+    if (&boton == &parte<engine::Button>("abreupgrade")) return o;
+    if (&boton != &parte<engine::Button>("upgradear")) return std::nullopt;
+    o.que = Oferta::Que::Mejora;
+    o.precio = precio_mejora();
+    o.vende = cuantosvan <= MEJORAS;
+    o.nivel = cuantosvan + 1;
+    o.niveles = MEJORAS + 1;
+    return o;
 }
 
 void torre::hash_state(engine::Hasher& h) const {

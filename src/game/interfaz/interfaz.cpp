@@ -8,8 +8,6 @@
 #include "game/battlefield/escenario.hpp"
 #include "game/battlefield/oleadas.hpp"
 #include "game/buildings/botonera_espacio.hpp"
-#include "game/buildings/casucha.hpp"
-#include "game/buildings/torre.hpp"
 
 namespace atalaya {
 
@@ -87,9 +85,8 @@ const interfaz::Torre& interfaz::torre_de(const std::string& kind) const {
     Torre t;
     auto probe = tree()->templates()->get(kind).instantiate();
     if (Node* p = probe->find("puesto1")) t.puesto = p->position();
-    // The marksman's template is the one the tower places; its range is the marksman's.
-    const std::string tirador = kind == "torre_arqueros" ? "arquero_torre" : kind == "torre_magia1" ? "mago_torre" : "troglodita_torre";
-    t.alcance = alcance_de(tirador);
+    // Its range is its marksman's, the one its kind places.
+    if (const Ficha* f = ficha(kind); f && !f->tirador.empty()) t.alcance = alcance_de(f->tirador);
     return torres_[kind] = t;
 }
 
@@ -113,7 +110,18 @@ namespace {
 
 void gris(Node& boton, bool si) { boton.set_tint(si ? interfaz::GRIS : engine::Color{1, 1, 1, 1}); }
 
-int precio_mejora(const torre& t) { return t.cuantosvan == 1 ? t.pasta1 : t.pasta2; }
+bool es_torre(const std::string& kind) {
+    const Ficha* f = ficha(kind);
+    return f && !f->tirador.empty();
+}
+
+// The building that offers a button: the nearest of its ancestors that offers.
+const Ofertante* ofertante_de(const Node& boton) {
+    for (const Node* n = boton.parent(); n; n = n->parent()) {
+        if (const auto* o = dynamic_cast<const Ofertante*>(n)) return o;
+    }
+    return nullptr;
+}
 
 }  // namespace
 
@@ -123,21 +131,12 @@ void interfaz::vigila() {
     if (vigente) return;
     hijos_vistos_ = esc_->children().size();
     vigilados_.clear();
-    auto anota = [&](Node* dueno, Node* b, Vigilado::Que que, const char* plantilla = nullptr, int recluta = 0) {
-        const int precio = que == Vigilado::Que::Compra    ? botonera_espacio::precio(plantilla)
-                           : que == Vigilado::Que::Recluta ? reclutas()[static_cast<std::size_t>(recluta - 1)]->precio
-                                                           : 0;
-        if (auto* boton = dynamic_cast<Button*>(b)) vigilados_.push_back({dueno, boton, que, plantilla, recluta, precio});
-    };
     for (const auto& c : esc_->children()) {
         if (c->is_queued_for_deletion()) continue;
-        if (auto* m = dynamic_cast<botonera_espacio*>(c.get())) {
-            for (const auto& compra : botonera_espacio::COMPRAS) anota(m, m->find(compra.boton), Vigilado::Que::Compra, compra.plantilla);
-        } else if (auto* h = dynamic_cast<casucha*>(c.get())) {
-            for (const Ficha* f : reclutas()) anota(h, h->find(casucha::boton_de(*f)), Vigilado::Que::Recluta, nullptr, f->boton);
-        } else if (auto* t = dynamic_cast<torre*>(c.get())) {
-            anota(t, t->find("abreupgrade"), Vigilado::Que::Abre);
-            anota(t, t->find("upgradear"), Vigilado::Que::Mejora);
+        const auto* o = dynamic_cast<const Ofertante*>(c.get());
+        if (!o) continue;
+        for (Button* b : o->botones()) {
+            if (auto oferta = o->oferta(*b)) vigilados_.push_back({c.get(), o, b, *oferta});
         }
     }
 }
@@ -147,16 +146,16 @@ void interfaz::precios() {
     const int monedas = esc_->monedas;
     for (const Vigilado& v : vigilados_) {
         Button* b = v.boton.get();
-        if (!b) continue;
-        switch (v.que) {
-            case Vigilado::Que::Compra:
-            case Vigilado::Que::Recluta: gris(*b, monedas < v.precio); break;
-            case Vigilado::Que::Mejora: {
-                const auto* t = static_cast<const torre*>(v.dueno.get());
-                gris(*b, t->cuantosvan < 3 && monedas < precio_mejora(*t));
+        if (!b || !v.dueno) continue;
+        switch (v.oferta.que) {
+            case Oferta::Que::Compra:
+            case Oferta::Que::Recluta: gris(*b, monedas < v.oferta.precio); break;
+            case Oferta::Que::Mejora: {
+                const auto o = v.ofertante->oferta(*b);
+                gris(*b, o && o->vende && monedas < o->precio);
                 break;
             }
-            case Vigilado::Que::Abre: break;
+            case Oferta::Que::Abre: break;
         }
     }
 }
@@ -176,28 +175,26 @@ interfaz::Ayuda interfaz::ayuda_de(const Button& b) const {
         }
         if (!linea.empty()) a.lineas.push_back(linea);
         const double r = con_alcance ? alcance_de(kind) : 0;
-        if (r > 100) a.lineas.push_back("Alcance " + std::to_string(static_cast<int>(r)) + " px");
+        if (r > DISTANCIA) a.lineas.push_back("Alcance " + std::to_string(static_cast<int>(r)) + " px");
     };
-    const Node* dueno = b.parent();
-    while (dueno && !dynamic_cast<const botonera_espacio*>(dueno) && !dynamic_cast<const casucha*>(dueno) &&
-           !dynamic_cast<const torre*>(dueno)) {
-        dueno = dueno->parent();
-    }
-    if (dynamic_cast<const botonera_espacio*>(dueno)) {
-        for (const auto& compra : botonera_espacio::COMPRAS) {
-            if (b.name() != compra.boton) continue;
-            figuras(compra.plantilla, false);
-            if (std::string(compra.plantilla) != "casucha") {
-                a.lineas.push_back("Alcance " + std::to_string(static_cast<int>(torre_de(compra.plantilla).alcance)) + " px");
-            }
+    const Ofertante* dueno = ofertante_de(b);
+    const auto o = dueno ? dueno->oferta(b) : std::nullopt;
+    if (!o) return a;
+    switch (o->que) {
+        case Oferta::Que::Compra:
+            figuras(o->clase, false);
+            if (es_torre(o->clase)) a.lineas.push_back("Alcance " + std::to_string(static_cast<int>(torre_de(o->clase).alcance)) + " px");
+            break;
+        case Oferta::Que::Recluta: figuras(o->clase, true); break;
+        case Oferta::Que::Mejora: {
+            if (!o->vende) break;
+            const Ficha* f = ficha(o->clase);
+            a.titulo = "Mejora" + std::string(f ? ": " + f->titulo : "");
+            a.precio = o->precio;
+            a.lineas.push_back("Un tirador más (" + std::to_string(o->nivel) + " de " + std::to_string(o->niveles) + ")");
+            break;
         }
-    } else if (dynamic_cast<const casucha*>(dueno)) {
-        if (const Ficha* f = casucha::recluta_de(&b)) figuras(f->nombre, true);
-    } else if (const auto* t = dynamic_cast<const torre*>(dueno); t && b.name() == "upgradear" && t->cuantosvan < 3) {
-        const Ficha* f = ficha(t->name());
-        a.titulo = "Mejora" + std::string(f ? ": " + f->titulo : "");
-        a.precio = precio_mejora(*t);
-        a.lineas.push_back("Un tirador más (" + std::to_string(t->cuantosvan + 1) + " de 3)");
+        case Oferta::Que::Abre: break;
     }
     return a;
 }
@@ -217,25 +214,25 @@ void interfaz::alcance_y_ayuda() {
         const Node* dueno = v.dueno.get();
         if (!b || !dueno) continue;
         const bool encima = bajo(b);
-        switch (v.que) {
-            case Vigilado::Que::Compra:
+        switch (v.oferta.que) {
+            case Oferta::Que::Compra:
                 if (!encima) break;
                 ayuda = b;
-                if (std::string_view(v.plantilla) != "casucha") {
-                    const Torre& t = torre_de(v.plantilla);
+                if (es_torre(v.oferta.clase)) {
+                    const Torre& t = torre_de(v.oferta.clase);
                     hay_alcance = true;
                     centro = dueno->position() - Vec2{0, botonera_espacio::ALTURA} + t.puesto;
                     radio = t.alcance;
                 }
                 break;
-            case Vigilado::Que::Recluta:
+            case Oferta::Que::Recluta:
                 if (encima) ayuda = b;
                 break;
-            case Vigilado::Que::Mejora:
-            case Vigilado::Que::Abre:
-                if (encima && v.que == Vigilado::Que::Mejora) ayuda = b;
-                if (encima || (v.que == Vigilado::Que::Mejora && b->visible())) {
-                    const Torre& tt = torre_de(dueno->name());
+            case Oferta::Que::Mejora:
+            case Oferta::Que::Abre:
+                if (encima && v.oferta.que == Oferta::Que::Mejora) ayuda = b;
+                if (encima || (v.oferta.que == Oferta::Que::Mejora && b->visible())) {
+                    const Torre& tt = torre_de(v.oferta.clase);
                     hay_alcance = true;
                     centro = dueno->position() + tt.puesto;
                     radio = tt.alcance;
@@ -246,7 +243,7 @@ void interfaz::alcance_y_ayuda() {
     alcance_->set_visible(hay_alcance);
     if (hay_alcance) {
         alcance_->set_position(centro);
-        alcance_->set_scale({radio / 100.0, radio / 100.0});  // its picture has a radius of 100
+        alcance_->set_scale({radio / RADIO_ALCANCE, radio / RADIO_ALCANCE});
     }
     globo_->set_visible(false);
     if (!ayuda) return;
@@ -260,9 +257,9 @@ void interfaz::alcance_y_ayuda() {
         globo_->find_as<Label>("linea" + std::to_string(i))->set_text(k < a.lineas.size() ? a.lineas[k] : "");
     }
     // Beside the pointer, kept on the screen.
-    Vec2 donde = p + Vec2{28, 28};
-    donde.x = std::min(donde.x, 1920.0 - 470.0);
-    donde.y = std::min(donde.y, 1080.0 - 180.0);
+    Vec2 donde = p + JUNTO;
+    donde.x = std::min(donde.x, PANTALLA.x - GLOBO.x);
+    donde.y = std::min(donde.y, PANTALLA.y - GLOBO.y);
     globo_->set_position(donde);
 }
 

@@ -14,6 +14,7 @@
 #include "engine/logic.hpp"
 #include "engine/nodes.hpp"
 #include "game/battlefield/catalogo.hpp"
+#include "game/buildings/edificio.hpp"
 
 namespace atalaya {
 
@@ -26,6 +27,11 @@ public:
     static constexpr int ICONOS = 6;        // kinds shown in the wave preview
     static constexpr double ICONO = 46;     // their height, px
     static constexpr engine::Color GRIS{0.45, 0.45, 0.45, 1.0};  // a purchase the purse does not cover
+    static constexpr engine::Vec2 PANTALLA{1920, 1080};  // the logical screen the tooltip stays on
+    static constexpr engine::Vec2 GLOBO{470, 180};       // the tooltip's size
+    static constexpr engine::Vec2 JUNTO{28, 28};         // the tooltip's corner from the pointer
+    static constexpr double RADIO_ALCANCE = 100;         // the range picture's radius, px
+    static constexpr double DISTANCIA = 100;             // a recruit reaching farther is a shooter: its tooltip tells it
 
     static const Methods& methods();
     static engine::Requirements requisitos(const Nombre&);
@@ -49,11 +55,9 @@ private:
     // The buttons it watches, found again only when the battlefield's buildings change.
     struct Vigilado {
         engine::NodeRef<engine::Node> dueno;  // the menu, hut or tower
+        const Ofertante* ofertante = nullptr; // the same, while `dueno` resolves
         engine::NodeRef<engine::Button> boton;
-        enum class Que { Compra, Recluta, Mejora, Abre } que;
-        const char* plantilla = nullptr;  // what a purchase builds
-        int recluta = 0;                  // a hut's button, 1 to 8
-        int precio = 0;                   // of a purchase or a recruit, from the catalogue
+        Oferta oferta;                        // as it stood when found; an upgrade's is asked anew
     };
     void vigila();
     const Torre& torre_de(const std::string& kind) const;
