@@ -218,8 +218,9 @@ public:
     virtual void key_input(std::string_view /*key*/) {}
     virtual void focus_changed(bool /*focused*/) {}
     // Template-wired calls (button presses, animation call keys, area reports) arrive here
-    // by method name; `arg` is the body for area reports. Answers false for unknown methods.
-    virtual bool invoke(std::string_view /*method*/, Node* /*arg*/ = nullptr) { return false; }
+    // by method name; `arg` is the body for area reports, `text` what the template binds to
+    // the call (["compra", "torre_arqueros"]). Answers false for unknown methods.
+    virtual bool invoke(std::string_view /*method*/, Node* /*arg*/ = nullptr, std::string_view /*text*/ = {}) { return false; }
     virtual void hash_state(Hasher& h) const;
     virtual void draw(Renderer& /*r*/, const Transform& /*global*/, const Color& /*tint*/) const {}
     // Sets a property as an animation track or a template does. Placement, opacity and

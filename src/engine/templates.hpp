@@ -58,12 +58,14 @@ public:
     struct Entry {
         NodeType base;
         std::function<std::unique_ptr<Node>()> make;
-        std::vector<std::string> methods;  // callable by name from templates
+        std::vector<std::string> methods;       // callable by name from templates
         Requirements needs;
+        std::vector<std::string> text_methods;  // those of them that take a bound text
     };
     template <class T>
     void add(const std::string& kind, NodeType base, Requirements needs = {}) {
-        entries_[kind] = Entry{base, [] { return std::unique_ptr<Node>(new T()); }, T::method_names(), std::move(needs)};
+        entries_[kind] = Entry{base, [] { return std::unique_ptr<Node>(new T()); }, T::method_names(), std::move(needs),
+                               T::text_method_names()};
     }
     const Entry* find(const std::string& kind) const;
     const std::map<std::string, Entry>& entries() const { return entries_; }

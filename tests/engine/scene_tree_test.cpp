@@ -25,7 +25,7 @@ public:
     }
     void fixed_step(double) override { log_->push_back(name() + ".fixed"); }
     void frame_update(double) override { log_->push_back(name() + ".frame"); }
-    bool invoke(std::string_view m, Node*) override {
+    bool invoke(std::string_view m, Node*, std::string_view) override {
         log_->push_back(name() + "." + std::string(m));
         return true;
     }
