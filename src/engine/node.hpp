@@ -15,6 +15,7 @@
 #include <variant>
 #include <vector>
 
+#include "engine/asset_error.hpp"
 #include "engine/math.hpp"
 #include "engine/pool.hpp"
 
@@ -149,6 +150,13 @@ public:
     Node* find(std::string_view path) const;
     template <class T>
     T* find_as(std::string_view path) const { return dynamic_cast<T*>(find(path)); }
+    // The part at `path` that a kind cannot do without; a template that lacks it, or holds
+    // it of another type, raises AssetError naming this node.
+    template <class T>
+    T& require(std::string_view path) const {
+        if (T* part = find_as<T>(path)) return *part;
+        throw AssetError(name_ + ": the template lacks '" + std::string(path) + "' of the right type");
+    }
     Node* child_named(std::string_view name) const;
     std::string path() const;  // from the tree's root, e.g. "principal/escenario"
 

@@ -11,19 +11,14 @@
 #include <map>
 #include <memory>
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "engine/asset_error.hpp"
 #include "engine/backend.hpp"
 #include "engine/node.hpp"
 
 namespace engine {
-
-class AssetError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
 
 // The limits of what a template may ask for; beyond them it is refused at start.
 inline constexpr int kMaxTemplateDepth = 64;     // nodes nested in one another, instances included

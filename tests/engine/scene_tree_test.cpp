@@ -136,6 +136,22 @@ TEST(SceneTree, PathsAddressNodesFromTheRootAndRelatively) {
     EXPECT_EQ(tree.find("principal/nada"), nullptr);
 }
 
+TEST(SceneTree, ARequiredPartIsFoundByPathAndTypeOrItsLackNamed) {
+    Node unidad("unidad");
+    auto* tronco = unidad.add(std::make_unique<Sprite>("tronco"));
+    tronco->add(std::make_unique<Node>("cabeza"));
+    EXPECT_EQ(&unidad.require<Sprite>("tronco"), tronco);
+    EXPECT_EQ(&unidad.require<Node>("tronco/cabeza"), tronco->child_named("cabeza"));
+    for (const char* path : {"brazo", "tronco/cabeza"}) {
+        try {
+            unidad.require<Sprite>(path);
+            ADD_FAILURE() << path;
+        } catch (const AssetError& e) {
+            EXPECT_EQ(std::string(e.what()), "unidad: the template lacks '" + std::string(path) + "' of the right type");
+        }
+    }
+}
+
 TEST(SceneTree, OneFrameRunsInputStepsUpdateFreesInThisOrder) {
     SceneTree tree;
     std::vector<std::string> log;
