@@ -3,6 +3,11 @@
 // call by name (button presses, animation call keys, area reports) once, and Logic<> turns
 // that list into invoke() and into the names the template loader checks.
 //
+// A method takes nothing, the body of an area report (Node*), or a text that the template
+// binds to the call (std::string_view): a button wired as ["compra", "torre_arqueros"] calls
+// compra("torre_arqueros"). The loader refuses a text bound to a method that takes none, and
+// a method that takes one wired without it.
+//
 //   class escenario : public engine::Logic<escenario, engine::Node> {
 //   public:
 //       static const Methods& methods() {
@@ -27,14 +32,18 @@ public:
     struct Bind {
         using Plain = void (Self::*)();
         using WithArg = void (Self::*)(Node*);
+        using WithText = void (Self::*)(std::string_view);
         Bind(std::string_view n, Plain m) : name(n), plain(m) {}
         Bind(std::string_view n, WithArg m) : name(n), with_arg(m) {}
+        Bind(std::string_view n, WithText m) : name(n), with_text(m) {}
         std::string_view name;
         Plain plain = nullptr;
         WithArg with_arg = nullptr;
+        WithText with_text = nullptr;
     };
     using Methods = std::vector<Bind>;
 
+    // Every method a template may call, this class's and its bases'.
     static std::vector<std::string> method_names() {
         std::vector<std::string> out;
         for (const auto& b : Self::methods()) out.emplace_back(b.name);
@@ -43,16 +52,38 @@ public:
         }
         return out;
     }
+    // Those of them that take a bound text (a base's, unless this class's list names it too).
+    static std::vector<std::string> text_method_names() {
+        std::vector<std::string> out;
+        for (const auto& b : Self::methods()) {
+            if (b.with_text) out.emplace_back(b.name);
+        }
+        if constexpr (requires { Base::text_method_names(); }) {
+            for (auto& n : Base::text_method_names()) {
+                if (!own(n)) out.push_back(std::move(n));
+            }
+        }
+        return out;
+    }
 
-    bool invoke(std::string_view method, Node* arg = nullptr) override {
+    bool invoke(std::string_view method, Node* arg = nullptr, std::string_view text = {}) override {
         Self* self = static_cast<Self*>(this);
         for (const auto& b : Self::methods()) {
             if (b.name != method) continue;
             if (b.plain) (self->*b.plain)();
-            else (self->*b.with_arg)(arg);
+            else if (b.with_arg) (self->*b.with_arg)(arg);
+            else (self->*b.with_text)(text);
             return true;
         }
-        return Base::invoke(method, arg);
+        return Base::invoke(method, arg, text);
+    }
+
+private:
+    static bool own(std::string_view method) {
+        for (const auto& b : Self::methods()) {
+            if (b.name == method) return true;
+        }
+        return false;
     }
 };
 

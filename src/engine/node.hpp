@@ -15,6 +15,7 @@
 #include <variant>
 #include <vector>
 
+#include "engine/asset_error.hpp"
 #include "engine/math.hpp"
 #include "engine/pool.hpp"
 
@@ -149,6 +150,13 @@ public:
     Node* find(std::string_view path) const;
     template <class T>
     T* find_as(std::string_view path) const { return dynamic_cast<T*>(find(path)); }
+    // The part at `path` that a kind cannot do without; a template that lacks it, or holds
+    // it of another type, raises AssetError naming this node.
+    template <class T>
+    T& require(std::string_view path) const {
+        if (T* part = find_as<T>(path)) return *part;
+        throw AssetError(name_ + ": the template lacks '" + std::string(path) + "' of the right type");
+    }
     Node* child_named(std::string_view name) const;
     std::string path() const;  // from the tree's root, e.g. "principal/escenario"
 
@@ -218,8 +226,9 @@ public:
     virtual void key_input(std::string_view /*key*/) {}
     virtual void focus_changed(bool /*focused*/) {}
     // Template-wired calls (button presses, animation call keys, area reports) arrive here
-    // by method name; `arg` is the body for area reports. Answers false for unknown methods.
-    virtual bool invoke(std::string_view /*method*/, Node* /*arg*/ = nullptr) { return false; }
+    // by method name; `arg` is the body for area reports, `text` what the template binds to
+    // the call (["compra", "torre_arqueros"]). Answers false for unknown methods.
+    virtual bool invoke(std::string_view /*method*/, Node* /*arg*/ = nullptr, std::string_view /*text*/ = {}) { return false; }
     virtual void hash_state(Hasher& h) const;
     virtual void draw(Renderer& /*r*/, const Transform& /*global*/, const Color& /*tint*/) const {}
     // Sets a property as an animation track or a template does. Placement, opacity and

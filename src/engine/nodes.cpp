@@ -21,11 +21,11 @@ PropertyValue lerp(const PropertyValue& a, const PropertyValue& b, double k) {
 
 }  // namespace
 
-bool CallTarget::call(const Node& from, Node* arg) const {
+bool CallTarget::call(const Node& from, Node* body) const {
     if (method.empty()) return false;
     Node* base = from.owner() ? from.owner() : const_cast<Node*>(&from);
     Node* target = node.empty() ? base : base->find(node);
-    return target && target->invoke(method, arg);
+    return target && target->invoke(method, body, arg);
 }
 
 // --- Sprite, Label, ColorRect ---

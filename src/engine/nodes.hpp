@@ -24,9 +24,11 @@ namespace engine {
 struct CallTarget {
     std::string node;    // "" for the owner itself
     std::string method;  // "" for no call
+    std::string arg;     // the text bound to the call, "" for none
     bool empty() const { return method.empty(); }
-    // Calls the method on the target, found from `from`'s owner; false if nothing took it.
-    bool call(const Node& from, Node* arg = nullptr) const;
+    // Calls the method on the target, found from `from`'s owner, with the bound text and
+    // `body` (an area's report); false if nothing took it.
+    bool call(const Node& from, Node* body = nullptr) const;
 };
 
 class Sprite : public Node {

@@ -191,19 +191,30 @@ public:
         }
         fail(k, "must be \"#rrggbb\", \"#rrggbbaa\" or [r, g, b(, a)] in 0..1");
     }
+    // "method", ["method", "text"] or {"node": path, "call": method, "arg": text}, the node
+    // and the text being optional in the last.
     CallTarget call(const char* k) const {
         if (!has(k)) return {};
         const json& v = j_[k];
-        if (v.is_string()) return {"", v.get<std::string>()};
+        if (v.is_string()) return {"", v.get<std::string>(), ""};
+        if (v.is_array() && v.size() == 2 && v[0].is_string() && v[1].is_string()) {
+            if (v[1].get<std::string>().empty()) fail(k, "binds an empty text to '" + v[0].get<std::string>() + "'");
+            return {"", v[0].get<std::string>(), v[1].get<std::string>()};
+        }
         if (v.is_object() && v.contains("call") && v["call"].is_string()) {
-            std::string node;
+            refuse_unknown_keys(v, {"node", "call", "arg"}, {}, where_ + ": field '" + k + "'");
+            CallTarget c{"", v["call"].get<std::string>(), ""};
             if (v.contains("node")) {
                 if (!v["node"].is_string()) fail(k, "'node' must be a path");
-                node = v["node"].get<std::string>();
+                c.node = v["node"].get<std::string>();
             }
-            return {node, v["call"].get<std::string>()};
+            if (v.contains("arg")) {
+                if (!v["arg"].is_string() || v["arg"].get<std::string>().empty()) fail(k, "'arg' must be a text");
+                c.arg = v["arg"].get<std::string>();
+            }
+            return c;
         }
-        fail(k, "must be a method name or {\"node\": path, \"call\": method}");
+        fail(k, "must be a method name, [method, text] or {\"node\": path, \"call\": method(, \"arg\": text)}");
     }
     const json& raw(const char* k) const { return j_[k]; }
 
@@ -728,24 +739,34 @@ void TemplateLibrary::parse(SceneTemplate& t, const std::string& text) {
         }
         return cur;
     };
-    auto check = [&](const TemplateRecord& rec, int base, const std::string& node, const std::string& method, const char* field) {
+    auto check = [&](const TemplateRecord& rec, int base, const CallTarget& call, const std::string& field) {
+        const std::string& method = call.method;
         if (method.empty()) return;
-        const int target = node.empty() ? base : record_at(base, node);
-        if (target < 0) throw AssetError(rec.where + ": field '" + field + "' names no node '" + node + "'");
+        const int target = call.node.empty() ? base : record_at(base, call.node);
+        if (target < 0) throw AssetError(rec.where + ": field '" + field + "' names no node '" + call.node + "'");
         const TemplateRecord& tr = recs[static_cast<std::size_t>(target)];
         const auto* e = tr.logic.empty() ? nullptr : registry_.find(tr.logic);
         if (!e) throw AssetError(rec.where + ": field '" + field + "' calls '" + method + "' on node '" + tr.name + "', which has no logic");
         if (std::find(e->methods.begin(), e->methods.end(), method) == e->methods.end()) {
             throw AssetError(rec.where + ": field '" + field + "': kind '" + tr.logic + "' has no method '" + method + "'");
         }
+        const bool takes_text = std::find(e->text_methods.begin(), e->text_methods.end(), method) != e->text_methods.end();
+        if (!takes_text && !call.arg.empty()) {
+            throw AssetError(rec.where + ": field '" + field + "' binds '" + call.arg + "' to '" + method + "' of kind '" + tr.logic +
+                             "', which takes no argument");
+        }
+        if (takes_text && call.arg.empty()) {
+            throw AssetError(rec.where + ": field '" + field + "' calls '" + method + "' of kind '" + tr.logic +
+                             "' without the text it takes, e.g. [\"" + method + "\", \"...\"]");
+        }
     };
     for (const TemplateRecord& rec : recs) {
         const char* f1 = rec.type == NodeType::Button ? "on_press" : rec.type == NodeType::Area ? "on_enter" : "on_timeout";
-        check(rec, rec.owner, rec.call.node, rec.call.method, f1);
-        check(rec, rec.owner, rec.call2.node, rec.call2.method, "on_exit");
+        check(rec, rec.owner, rec.call, f1);
+        check(rec, rec.owner, rec.call2, "on_exit");
         if (rec.type == NodeType::Animations) {
             for (const auto& [an, a] : *rec.animations) {
-                for (const auto& k : a.calls) check(rec, rec.parent, "", k.method, ("calls of '" + an + "'").c_str());
+                for (const auto& k : a.calls) check(rec, rec.parent, CallTarget{"", k.method, ""}, "calls of '" + an + "'");
             }
         }
     }

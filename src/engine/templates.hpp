@@ -11,19 +11,14 @@
 #include <map>
 #include <memory>
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "engine/asset_error.hpp"
 #include "engine/backend.hpp"
 #include "engine/node.hpp"
 
 namespace engine {
-
-class AssetError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
 
 // The limits of what a template may ask for; beyond them it is refused at start.
 inline constexpr int kMaxTemplateDepth = 64;     // nodes nested in one another, instances included
@@ -58,12 +53,14 @@ public:
     struct Entry {
         NodeType base;
         std::function<std::unique_ptr<Node>()> make;
-        std::vector<std::string> methods;  // callable by name from templates
+        std::vector<std::string> methods;       // callable by name from templates
         Requirements needs;
+        std::vector<std::string> text_methods;  // those of them that take a bound text
     };
     template <class T>
     void add(const std::string& kind, NodeType base, Requirements needs = {}) {
-        entries_[kind] = Entry{base, [] { return std::unique_ptr<Node>(new T()); }, T::method_names(), std::move(needs)};
+        entries_[kind] = Entry{base, [] { return std::unique_ptr<Node>(new T()); }, T::method_names(), std::move(needs),
+                               T::text_method_names()};
     }
     const Entry* find(const std::string& kind) const;
     const std::map<std::string, Entry>& entries() const { return entries_; }

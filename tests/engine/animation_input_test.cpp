@@ -20,7 +20,7 @@ class Duenyo : public Node {
 public:
     using Node::Node;
     std::vector<std::pair<std::int64_t, std::string>> llamadas;
-    bool invoke(std::string_view m, Node*) override {
+    bool invoke(std::string_view m, Node*, std::string_view) override {
         llamadas.emplace_back(tree()->fixed_steps_run(), std::string(m));
         return true;
     }

@@ -25,7 +25,7 @@ public:
     }
     void fixed_step(double) override { log_->push_back(name() + ".fixed"); }
     void frame_update(double) override { log_->push_back(name() + ".frame"); }
-    bool invoke(std::string_view m, Node*) override {
+    bool invoke(std::string_view m, Node*, std::string_view) override {
         log_->push_back(name() + "." + std::string(m));
         return true;
     }
@@ -134,6 +134,22 @@ TEST(SceneTree, PathsAddressNodesFromTheRootAndRelatively) {
     EXPECT_EQ(f->find("../.."), p);
     EXPECT_EQ(f->path(), "principal/escenario/fulanos");
     EXPECT_EQ(tree.find("principal/nada"), nullptr);
+}
+
+TEST(SceneTree, ARequiredPartIsFoundByPathAndTypeOrItsLackNamed) {
+    Node unidad("unidad");
+    auto* tronco = unidad.add(std::make_unique<Sprite>("tronco"));
+    tronco->add(std::make_unique<Node>("cabeza"));
+    EXPECT_EQ(&unidad.require<Sprite>("tronco"), tronco);
+    EXPECT_EQ(&unidad.require<Node>("tronco/cabeza"), tronco->child_named("cabeza"));
+    for (const char* path : {"brazo", "tronco/cabeza"}) {
+        try {
+            unidad.require<Sprite>(path);
+            ADD_FAILURE() << path;
+        } catch (const AssetError& e) {
+            EXPECT_EQ(std::string(e.what()), "unidad: the template lacks '" + std::string(path) + "' of the right type");
+        }
+    }
 }
 
 TEST(SceneTree, OneFrameRunsInputStepsUpdateFreesInThisOrder) {
