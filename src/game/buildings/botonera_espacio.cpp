@@ -30,7 +30,7 @@ int botonera_espacio::precio(std::string_view clase) {
     return f ? f->precio : 0;
 }
 
-std::vector<botonera_espacio::Compra> botonera_espacio::compras(const engine::TemplateLibrary& plantillas) {
+std::vector<botonera_espacio::Compra> botonera_espacio::compras(engine::TemplateLibrary& plantillas) {
     std::vector<Compra> r;
     const auto menu = plantillas.get(CLASE.nombre).instantiate();  // a probe; never enters the tree
     for (const auto& c : menu->children()) {

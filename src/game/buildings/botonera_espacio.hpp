@@ -25,7 +25,7 @@ public:
         std::string clase;
     };
     // The purchases of a build menu as its template lays them out, in its order.
-    static std::vector<Compra> compras(const engine::TemplateLibrary& plantillas);
+    static std::vector<Compra> compras(engine::TemplateLibrary& plantillas);
     static int precio(std::string_view clase);  // what building a kind costs
 
     engine::NodeRef<engine::Node> espacio;  // the slot that opened it
