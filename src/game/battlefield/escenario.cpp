@@ -53,24 +53,13 @@ engine::Requirements escenario::requisitos(const Nombre&) {
     return r;
 }
 
-namespace {
-
-template <class T>
-T* necesita(const Node& from, const char* path) {
-    auto* n = from.find_as<T>(path);
-    if (!n) throw engine::AssetError(std::string("battle scene: element '") + path + "' is missing or of the wrong type");
-    return n;
-}
-
-}  // namespace
-
 void escenario::ready() {
-    gameover_ = necesita<Node>(*this, "gameover");
-    siguiente_ = necesita<engine::Button>(*this, "siguiente");
-    queola_ = necesita<engine::Label>(*this, "siguiente/queola");
-    monedas_ = necesita<engine::Label>(*this, "macadores/monedas/cuantas");
-    vidas_ = necesita<engine::Label>(*this, "macadores/vidas/cuantas");
-    fulanos_ = necesita<Node>(*this, "fulanos");
+    gameover_ = &require<Node>("gameover");
+    siguiente_ = &require<engine::Button>("siguiente");
+    queola_ = &require<engine::Label>("siguiente/queola");
+    monedas_ = &require<engine::Label>("macadores/monedas/cuantas");
+    vidas_ = &require<engine::Label>("macadores/vidas/cuantas");
+    fulanos_ = &require<Node>("fulanos");
 
     gameover_->hide();
     muestra_pausa(false);

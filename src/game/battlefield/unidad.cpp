@@ -45,17 +45,6 @@ const unidad* unidad_de(const Node* n) {
     return n && n->class_tag() == &unidad::etiqueta ? static_cast<const unidad*>(n) : nullptr;
 }
 
-namespace {
-
-template <class T>
-T* parte(const Node& n, const std::string& clase, const char* path) {
-    auto* p = n.find_as<T>(path);
-    if (!p) throw engine::AssetError(clase + ": the template lacks '" + path + "' of the right type");
-    return p;
-}
-
-}  // namespace
-
 engine::Requirements unidad::requisitos(Lado lado, const char* cuerpo, Golpe golpe) {
     using engine::NodeType;
     engine::Requirements r;
@@ -71,11 +60,11 @@ engine::Requirements unidad::requisitos(Lado lado, const char* cuerpo, Golpe gol
 void unidad::enlaza(const char* cuerpo) {
     esc_ = busca_escenario(*this);
     if (!esc_) throw engine::AssetError(clase_ + ": a unit lives only on the battlefield at principal/escenario");
-    animaciones_ = parte<engine::AnimationPlayer>(*this, clase_, "animaciones");
-    contacto_ = parte<engine::Area>(*this, clase_, "contacto");
-    fondobarra_ = parte<Node>(*this, clase_, "fondobarra");
-    barra_ = parte<Node>(*this, clase_, "fondobarra/barra");
-    cuerpo_ = cuerpo ? parte<Node>(*this, clase_, cuerpo) : nullptr;
+    animaciones_ = &require<engine::AnimationPlayer>("animaciones");
+    contacto_ = &require<engine::Area>("contacto");
+    fondobarra_ = &require<Node>("fondobarra");
+    barra_ = &require<Node>("fondobarra/barra");
+    cuerpo_ = cuerpo ? &require<Node>(cuerpo) : nullptr;
 }
 
 void unidad::poncaminito(Camino cual) {

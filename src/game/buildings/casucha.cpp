@@ -56,13 +56,13 @@ void casucha::ready() {
     escenario* esc = busca_escenario(*this);
     quecasucha = esc->quecasucha();
     const std::string grupo = "paocultar" + std::to_string(quecasucha);
-    for (const char* m : MENU) parte<engine::Node>(m).add_to_group(grupo);
+    for (const char* m : MENU) require<engine::Node>(m).add_to_group(grupo);
     lospaocultar = tree()->group_members(grupo);
     for (engine::Node* n : lospaocultar) n->hide();
-    posiciones_ = &parte<engine::Node>("posiciones");
+    posiciones_ = &require<engine::Node>("posiciones");
     posiciones_->hide();
-    parte<engine::ClickZone>("posiciones/zona").on_input.push_back([this](const engine::MouseEvent& e) { despliega(e); });
-    for (const Ficha* f : reclutas()) parte<engine::Label>(precio_de(*f).c_str()).set_text(std::to_string(f->precio));
+    require<engine::ClickZone>("posiciones/zona").on_input.push_back([this](const engine::MouseEvent& e) { despliega(e); });
+    for (const Ficha* f : reclutas()) require<engine::Label>(precio_de(*f)).set_text(std::to_string(f->precio));
 }
 
 void casucha::muestra_menu(bool si) {
@@ -135,7 +135,7 @@ void casucha::sacar_fulano() {
 
 std::vector<engine::Button*> casucha::botones() const {
     std::vector<engine::Button*> r;
-    for (const Ficha* f : reclutas()) r.push_back(&parte<engine::Button>(boton_de(*f).c_str()));
+    for (const Ficha* f : reclutas()) r.push_back(&require<engine::Button>(boton_de(*f)));
     return r;
 }
 

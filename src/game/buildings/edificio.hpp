@@ -48,13 +48,6 @@ protected:
         r.layer = capa(LADO);
         return r;
     }
-    // A part the template must have (the loader has checked it).
-    template <class T>
-    T& parte(const char* path) const {
-        auto* p = this->template find_as<T>(path);
-        if (!p) throw engine::AssetError(this->name() + ": the template lacks '" + path + "' of the right type");
-        return *p;
-    }
 };
 
 }  // namespace atalaya

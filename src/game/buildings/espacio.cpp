@@ -17,7 +17,7 @@ engine::Requirements espacio::requisitos(const Nombre&) {
     return r;
 }
 
-void espacio::ready() { parte<engine::Button>("boton").set_name(name()); }
+void espacio::ready() { require<engine::Button>("boton").set_name(name()); }
 
 void espacio::abre() {
     // A plot built on opens no menu in the frame it goes.

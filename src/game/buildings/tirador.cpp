@@ -28,10 +28,10 @@ engine::Requirements tirador::requisitos(const Clase& c) {
 
 void tirador::ready() {
     esc_ = busca_escenario(*this);
-    contacto_ = find_as<engine::Area>("contacto");
-    tronco_ = find("tronco");
-    animaciones_ = find_as<engine::AnimationPlayer>("animaciones");
-    if (!esc_ || !contacto_ || !tronco_ || !animaciones_) throw engine::AssetError(name() + ": a marksman needs the battlefield and its parts");
+    if (!esc_) throw engine::AssetError(name() + ": a marksman lives only on the battlefield at principal/escenario");
+    contacto_ = &require<engine::Area>("contacto");
+    tronco_ = &require<Node>("tronco");
+    animaciones_ = &require<engine::AnimationPlayer>("animaciones");
     if (clase_.suscribe) {
         contacto_->on_enter.push_back([this](Body* b) { entra(b); });
         contacto_->on_exit.push_back([this](Body* b) { sale(b); });

@@ -32,8 +32,8 @@ std::vector<Dato> torre::datos(const Clase& c) {
 }
 
 void torre::ready() {
-    parte<engine::Node>("upgradear").hide();
-    parte<engine::Label>("upgradear/precio").set_text(std::to_string(precio_mejora()));
+    require<engine::Node>("upgradear").hide();
+    require<engine::Label>("upgradear/precio").set_text(std::to_string(precio_mejora()));
     pon_tirador(1);
 }
 
@@ -45,14 +45,14 @@ void torre::pon_tirador(int puesto) {
     escenario* esc = busca_escenario(*this);
     auto t = tree()->templates()->instantiate(clase_.tirador);
     // On the battlefield itself, not on the tower: the tower's position plus the post's.
-    t->set_position(position() + parte<engine::Node>(("puesto" + std::to_string(puesto)).c_str()).position());
+    t->set_position(position() + require<engine::Node>(("puesto" + std::to_string(puesto))).position());
     esc->add_child(std::move(t));
-    if (puesto > 1) parte<engine::Node>(("nivel" + std::to_string(puesto)).c_str()).show();
+    if (puesto > 1) require<engine::Node>(("nivel" + std::to_string(puesto))).show();
 }
 
-void torre::abreupgrade() { parte<engine::Node>("upgradear").show(); }
+void torre::abreupgrade() { require<engine::Node>("upgradear").show(); }
 
-void torre::cerrarupgrade() { parte<engine::Node>("upgradear").hide(); }
+void torre::cerrarupgrade() { require<engine::Node>("upgradear").hide(); }
 
 void torre::upgradear() {
     escenario* esc = busca_escenario(*this);
@@ -61,27 +61,27 @@ void torre::upgradear() {
             pon_tirador(cuantosvan + 1);
             ++cuantosvan;
             if (cuantosvan <= MEJORAS) {
-                parte<engine::Label>("upgradear/precio").set_text(std::to_string(precio_mejora()));
+                require<engine::Label>("upgradear/precio").set_text(std::to_string(precio_mejora()));
             } else {
-                parte<engine::Node>("abreupgrade").hide();  // for good
+                require<engine::Node>("abreupgrade").hide();  // for good
             }
             tree()->trace("upgrade", numero(position().x) + " " + numero(position().y) + " " + std::to_string(cuantosvan));
         } else {
             esc->audio(escenario::ERROR);
         }
     }
-    parte<engine::Node>("upgradear").hide();
+    require<engine::Node>("upgradear").hide();
 }
 
 std::vector<engine::Button*> torre::botones() const {
-    return {&parte<engine::Button>("abreupgrade"), &parte<engine::Button>("upgradear")};
+    return {&require<engine::Button>("abreupgrade"), &require<engine::Button>("upgradear")};
 }
 
 std::optional<Oferta> torre::oferta(const engine::Button& boton) const {
     Oferta o;
     o.clase = clase_.nombre;
-    if (&boton == &parte<engine::Button>("abreupgrade")) return o;
-    if (&boton != &parte<engine::Button>("upgradear")) return std::nullopt;
+    if (&boton == &require<engine::Button>("abreupgrade")) return o;
+    if (&boton != &require<engine::Button>("upgradear")) return std::nullopt;
     o.que = Oferta::Que::Mejora;
     o.precio = precio_mejora();
     o.vende = cuantosvan <= MEJORAS;

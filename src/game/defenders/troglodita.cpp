@@ -20,7 +20,7 @@ void troglodita::contacto_entra(engine::Body* b) {
 }
 
 void troglodita::al_disparar(bool izquierda) {
-    if (izquierda) find("sombre")->set_position(SOMBRE_IZQUIERDA);
+    if (izquierda) require<engine::Node>("sombre").set_position(SOMBRE_IZQUIERDA);
 }
 
 }  // namespace atalaya
