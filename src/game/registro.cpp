@@ -50,22 +50,24 @@ const Ficha* ficha(std::string_view nombre) {
     return nullptr;
 }
 
+std::vector<const Ficha*> menu_de_reclutas(const std::vector<Ficha>& fichas) {
+    std::vector<const Ficha*> r;
+    for (const Ficha& f : fichas) {
+        if (f.boton > 0) r.push_back(&f);
+    }
+    std::stable_sort(r.begin(), r.end(), [](const Ficha* a, const Ficha* b) { return a->boton < b->boton; });
+    for (std::size_t i = 0; i < r.size(); ++i) {
+        const int lugar = static_cast<int>(i) + 1;
+        if (r[i]->boton == lugar) continue;
+        throw engine::AssetError("the hut's menu: " + r[i]->nombre + " takes place " + std::to_string(r[i]->boton) + ", " +
+                                 (r[i]->boton > lugar ? "but place " + std::to_string(lugar) + " is empty"
+                                                      : "which " + r[i - 1]->nombre + " takes too"));
+    }
+    return r;
+}
+
 const std::vector<const Ficha*>& reclutas() {
-    static const std::vector<const Ficha*> todas = [] {
-        std::vector<const Ficha*> r;
-        for (const Ficha& f : catalogo()) {
-            if (f.boton > 0) r.push_back(&f);
-        }
-        std::sort(r.begin(), r.end(), [](const Ficha* a, const Ficha* b) { return a->boton < b->boton; });
-        for (std::size_t i = 0; i < r.size(); ++i) {
-            if (r[i]->boton != static_cast<int>(i) + 1) {
-                throw engine::AssetError("the hut's menu: " + r[i]->nombre + " takes place " + std::to_string(r[i]->boton) +
-                                         ", where place " + std::to_string(i + 1) + " is " +
-                                         (r[i]->boton > static_cast<int>(i) + 1 ? "empty" : "taken twice"));
-            }
-        }
-        return r;
-    }();
+    static const std::vector<const Ficha*> todas = menu_de_reclutas(catalogo());
     return todas;
 }
 

@@ -151,6 +151,69 @@ TEST_F(Obras, APurchaseNeedsTheWholePriceAndPutsTheBuilding50PixelsAboveItsSlotF
     }
 }
 
+TEST_F(Obras, TheMenusSellOnlyTheKindsTheirButtonsNameAtTheKindsOwnPrices) {
+    // What the build menu's template binds to its buttons, in its order.
+    const std::vector<std::pair<std::string, std::string>> esperadas{{"comprar_casucha", "casucha"},
+                                                                     {"comprar_arqueros", "torre_arqueros"},
+                                                                     {"comprar_magia", "torre_magia1"},
+                                                                     {"comprar_trogloditas", "torre_trogloditas"}};
+    std::vector<std::pair<std::string, std::string>> compras;
+    for (const auto& c : atalaya::botonera_espacio::compras(m.library)) compras.emplace_back(c.boton, c.clase);
+    EXPECT_EQ(compras, esperadas);
+    // An operation asked for a kind it does not sell takes nothing and builds nothing.
+    abre("espacio3");
+    m.frames(1);
+    ASSERT_EQ(menus().size(), 1u);
+    e().monedas = 1000;
+    for (const char* otra : {"plebello1", "orco", "espacio", "botonera_espacio", ""}) menus()[0]->compra(otra);
+    EXPECT_EQ(e().monedas, 1000);
+    EXPECT_EQ(de_tipo<atalaya::torre>().size() + de_tipo<casucha>().size(), 0u);
+    menus()[0]->compra("torre_magia1");
+    EXPECT_EQ(e().monedas, 1000 - 150);
+    EXPECT_EQ(de_tipo<atalaya::torre>().size(), 1u);
+    // The hut's recruiting by kind: a recruit kind is paid and waits for its post; others do nothing.
+    casucha& c = choza("espacio1");
+    e().monedas = 1000;
+    c.recluta("orco");
+    c.recluta("torre_arqueros");
+    EXPECT_EQ(e().monedas, 1000);
+    EXPECT_FALSE(area_visible(c));
+    c.recluta("saharaui");
+    EXPECT_EQ(e().monedas, 1000 - 30);
+    EXPECT_TRUE(area_visible(c));
+    ASSERT_NE(c.seleccion(), nullptr);
+    EXPECT_EQ(c.seleccion()->nombre, "saharaui");
+}
+
+TEST(MenuDeReclutas, PlacesRunFromOneWithoutGapsOrTwins) {
+    auto ficha = [](const char* nombre, int boton) {
+        atalaya::Ficha f;
+        f.nombre = nombre;
+        f.boton = boton;
+        return f;
+    };
+    const std::vector<atalaya::Ficha> bien{ficha("b", 2), ficha("x", 0), ficha("a", 1), ficha("c", 3)};
+    std::vector<std::string> orden;
+    for (const atalaya::Ficha* f : atalaya::menu_de_reclutas(bien)) orden.push_back(f->nombre);
+    EXPECT_EQ(orden, (std::vector<std::string>{"a", "b", "c"}));
+    const struct {
+        std::vector<atalaya::Ficha> fichas;
+        const char* error;
+    } malos[] = {
+        {{ficha("a", 1), ficha("c", 3)}, "the hut's menu: c takes place 3, but place 2 is empty"},
+        {{ficha("a", 1), ficha("b", 2), ficha("d", 2)}, "the hut's menu: d takes place 2, which b takes too"},
+        {{ficha("b", 2)}, "the hut's menu: b takes place 2, but place 1 is empty"},
+    };
+    for (const auto& k : malos) {
+        try {
+            atalaya::menu_de_reclutas(k.fichas);
+            ADD_FAILURE() << "accepted: " << k.error;
+        } catch (const engine::AssetError& e) {
+            EXPECT_EQ(std::string(e.what()), k.error);
+        }
+    }
+}
+
 TEST_F(Obras, AHutMenuAndABuildMenuCloseOneAnother) {
     casucha& c = choza("espacio1");
     abre("espacio3");

@@ -48,5 +48,8 @@ const std::vector<Ficha>& catalogo();
 const Ficha* ficha(std::string_view nombre);
 // The kinds a hut recruits, by their place in its menu: the first is button 1.
 const std::vector<const Ficha*>& reclutas();
+// The same of any list of kinds; places must run 1, 2, 3... without a gap or a place taken
+// twice, or it raises AssetError naming the kind.
+std::vector<const Ficha*> menu_de_reclutas(const std::vector<Ficha>& fichas);
 
 }  // namespace atalaya

@@ -83,11 +83,11 @@ void escenario::frame_update(double) {
     // 1. The next-wave button blinks, shown or hidden.
     double o = siguiente_->opacity();
     if (oscilasiguiente == 0) {
-        o -= 0.01;
-        if (o < 0.3) oscilasiguiente = 1;
+        o -= PARPADEO;
+        if (o < PARPADEO_MIN) oscilasiguiente = 1;
     } else {
-        o += 0.01;
-        if (o > 0.9) oscilasiguiente = 0;
+        o += PARPADEO;
+        if (o > PARPADEO_MAX) oscilasiguiente = 0;
     }
     siguiente_->set_opacity(o);
 
@@ -96,10 +96,10 @@ void escenario::frame_update(double) {
         gameover_->set_opacity(0.0);
         gameover_->show();
     }
-    if (pongameover == 1 && gameover_->opacity() < 1.0) gameover_->set_opacity(gameover_->opacity() + 0.05);
+    if (pongameover == 1 && gameover_->opacity() < 1.0) gameover_->set_opacity(gameover_->opacity() + FUNDIDO);
 
-    // 3. The wave label, from wave 3 on.
-    if (laola >= 3) queola_->set_text(std::to_string(laola));
+    // 3. The wave label, from the second wave on.
+    if (laola > kPrimeraOla) queola_->set_text(std::to_string(laola));
 
     // 4. The entries due now, in the order of the timetable; the button at its time.
     const Ola& hoy = ola(laola);
@@ -153,9 +153,9 @@ void escenario::unomenos(Node* moneco) {
     vidas -= 1;
     audio(ERROR);
     if (vidas == 0) pongameover = 1;
-    monedas += 2 * (u ? u->pasta() : 0);
+    monedas += PAGO_ESCAPE * (u ? u->pasta() : 0);
     ++estadisticas.escapados;
-    estadisticas.ganadas += 2 * (u ? u->pasta() : 0);
+    estadisticas.ganadas += PAGO_ESCAPE * (u ? u->pasta() : 0);
     escribe_monedas();
     if (u) tree()->trace("escape", std::string(u->clase()));
     retirar(moneco);

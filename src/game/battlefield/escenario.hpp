@@ -17,6 +17,7 @@
 #include "engine/templates.hpp"
 #include "game/battlefield/camino.hpp"
 #include "game/battlefield/catalogo.hpp"
+#include "game/battlefield/oleadas.hpp"
 
 namespace atalaya {
 
@@ -34,10 +35,14 @@ public:
     static constexpr int MONEDAS = 400;
     static constexpr int MULTI = 10;  // frame updates per schedule unit
     static constexpr int VELOCIDADES = 3;  // fast-forward: x1, x2, x3 whole frames a displayed frame
+    static constexpr int PAGO_ESCAPE = 2;  // an escape credits this many times the bounty
+    // The next-wave button blinks by this much opacity a frame, between the two bounds.
+    static constexpr double PARPADEO = 0.01, PARPADEO_MIN = 0.3, PARPADEO_MAX = 0.9;
+    static constexpr double FUNDIDO = 0.05;  // the game-over panel's opacity gained a frame
 
     int vidas = VIDAS;
     int monedas = MONEDAS;
-    int laola = 2;
+    int laola = kPrimeraOla;
     int waktu = 0;
     int multi = MULTI;
     int oscilasiguiente = 0;

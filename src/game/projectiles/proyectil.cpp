@@ -59,8 +59,7 @@ bool proyectil::objetivo_vivo() const { return esc_ && esc_->siguevivo(objetivo(
 
 void proyectil::ready() {
     esc_ = busca_escenario(*this);
-    impacto_ = find_as<engine::Area>("impacto");
-    if (!impacto_) throw engine::AssetError(name() + ": a projectile's template needs its hit area 'impacto'");
+    impacto_ = &require<engine::Area>("impacto");
     if (con_efecto_) efecto_ = &efecto();  // checked now rather than at the first hit
     hoja_ = find("hoja");
     if (!objetivo_vivo()) {
@@ -102,9 +101,7 @@ engine::Node* proyectil::hoja() const { return hoja_ ? hoja_.get() : find("hoja"
 
 engine::Node& proyectil::efecto() const {
     if (engine::Node* e = efecto_.get()) return *e;
-    engine::Node* e = find("efecto");
-    if (!e) throw engine::AssetError(name() + ": this projectile's template needs its picture 'efecto'");
-    return *e;
+    return require<engine::Node>("efecto");
 }
 
 void proyectil::hash_state(engine::Hasher& h) const {

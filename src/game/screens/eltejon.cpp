@@ -8,12 +8,6 @@ namespace atalaya {
 
 namespace {
 
-engine::Node* necesita(const engine::Node& from, const char* path) {
-    engine::Node* n = from.find(path);
-    if (!n) throw engine::AssetError(std::string("intro scene: element '") + path + "' is missing");
-    return n;
-}
-
 void gira_grados(engine::Node* n, double grados) { n->set_rotation(n->rotation() + engine::deg_to_rad(grados)); }
 
 void crece(engine::Node* n, double k) { n->set_scale(n->scale() + engine::Vec2{k, k}); }
@@ -33,13 +27,13 @@ const eltejon::Methods& eltejon::methods() {
 }
 
 void eltejon::ready() {
-    espiral1_ = necesita(*this, "espiral1");
-    espiral2_ = necesita(*this, "espiral2");
+    espiral1_ = &require<engine::Node>("espiral1");
+    espiral2_ = &require<engine::Node>("espiral2");
     const char* fs[4] = {"f1", "f2", "f3", "f4"};
-    for (int i = 0; i < 4; ++i) f_[i] = necesita(*this, fs[i]);
-    tejon_ = necesita(*this, "tejon");
-    eltejonsube_ = necesita(*this, "eltejonsube");
-    sello_ = necesita(*this, "sello");
+    for (int i = 0; i < 4; ++i) f_[i] = &require<engine::Node>(fs[i]);
+    tejon_ = &require<engine::Node>("tejon");
+    eltejonsube_ = &require<engine::Node>("eltejonsube");
+    sello_ = &require<engine::Node>("sello");
     set_frame_update_enabled(true);
 }
 

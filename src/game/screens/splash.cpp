@@ -19,9 +19,8 @@ const splash::Methods& splash::methods() {
 }
 
 void splash::ready() {
-    loading_ = find("loading");
-    caption_ = find("cargando");
-    if (!loading_ || !caption_) throw engine::AssetError("title scene: elements 'loading' and 'cargando' are required");
+    loading_ = &require<engine::Node>("loading");
+    caption_ = &require<engine::Node>("cargando");
     loading_->hide();
     caption_->hide();
     auto t = std::make_unique<engine::Timer>("espera");
