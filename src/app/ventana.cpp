@@ -1,8 +1,8 @@
 // The game in a window: 1280x720 at start, resizable down to 960x540, F11 or Alt+Enter for
 // fullscreen; the logical 1920x1080 screen is scaled to fit with bars and the mouse is mapped
-// into it; the cursor is a hand over what a click would reach. Fixed steps come from an
-// accumulator of real time; 60 frames a second are shown, so the frame-counted clocks keep the
-// pace the game was designed for.
+// into it; the cursor is a hand over what a click would reach. Each frame shown runs on the
+// frame clock in real time (app/reloj.hpp); 60 frames a second are shown, so the frame-counted
+// clocks keep the pace the game was designed for.
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -20,7 +20,7 @@
 
 #include "app/ejecucion.hpp"
 #include "app/juego.hpp"
-#include "game/battlefield/escenario.hpp"
+#include "app/reloj.hpp"
 #include "platform/sdl_audio.hpp"
 #include "platform/sdl_ventana.hpp"
 #include "platform/sdl_video.hpp"
@@ -42,7 +42,6 @@ const char* tecla(SDL_Keycode k) {
     }
 }
 
-constexpr int kMaxCatchUp = 5;  // fixed steps a frame may run to catch up after a stall
 constexpr double kSubida = 4.0;  // ms a frame may spend making textures of pictures rasterised ahead
 
 // Paces the loop at 60 frames a second on the performance counter. Frame n is due n/60 s
@@ -89,8 +88,8 @@ bool puesta(const char* variable) {
 
 // With ATALAYA_TIEMPOS set, the drawing of each frame (the scene tree through the renderer, and
 // the present) is timed on the performance counter, and every 300 frames its median and 90th
-// percentile go to standard error with the renderer's name, the window's size in pixels, what is
-// on the battlefield, and the turned copies made meanwhile.
+// percentile go to standard error with the renderer's name, the window's size in pixels, the units
+// on the battlefield (of the groups "malos" and "buenos"), and the turned copies made meanwhile.
 class Tiempos {
 public:
     explicit Tiempos(SDL_Renderer* r) : on_(puesta("ATALAYA_TIEMPOS")), r_(r) {
@@ -109,10 +108,9 @@ public:
         std::sort(ms_.begin(), ms_.end());
         int w = 0, h = 0;
         SDL_GetRendererOutputSize(r_, &w, &h);
-        std::size_t malos = 0;
-        if (const auto* esc = tree.find_as<atalaya::escenario>(atalaya::kRutaEscenario)) malos = esc->fulanos()->children().size();
+        const std::size_t unidades = tree.group_members("malos").size() + tree.group_members("buenos").size();
         std::cerr << "atalaya: drawing " << ms_[kFrames / 2] << " ms a frame (90% under " << ms_[kFrames * 9 / 10] << "), " << nombre_
-                  << ' ' << w << 'x' << h << ", " << malos << " on the battlefield";
+                  << ' ' << w << 'x' << h << ", " << unidades << " on the battlefield";
         if (draw.giros()) {
             const platform::CacheGiros& c = draw.cache_giros();
             std::cerr << ", " << c.fallos() - fallos_ << " turned copies made (" << c.copias() << " kept, "
@@ -226,7 +224,7 @@ int run_window(const Opciones& o) {
 
         const Uint64 freq = SDL_GetPerformanceFrequency();
         Uint64 last = SDL_GetPerformanceCounter();
-        double accumulator = 0.0;
+        Reloj reloj(Reloj::Modo::TiempoReal);
         Compas compas;
         for (bool running = true; running;) {
             juego->tree.begin_frame();
@@ -267,20 +265,7 @@ int run_window(const Opciones& o) {
             const Uint64 now = SDL_GetPerformanceCounter();
             const double dt = static_cast<double>(now - last) / static_cast<double>(freq);
             last = now;
-            accumulator = std::min(accumulator + dt, kMaxCatchUp * engine::kFixedStep);
-            int steps = 0;
-            while (accumulator >= engine::kFixedStep && steps < kMaxCatchUp) {
-                accumulator -= engine::kFixedStep;
-                ++steps;
-            }
-            juego->tree.run_frame(steps, dt);
-            // Fast-forward: whole extra frames, each with its fixed step and its frame update.
-            if (const auto* esc = juego->tree.find_as<atalaya::escenario>(atalaya::kRutaEscenario)) {
-                for (int extra = esc->velocidad - 1; extra > 0; --extra) {
-                    juego->tree.begin_frame();
-                    juego->tree.run_frame(1, engine::kFixedStep);
-                }
-            }
+            reloj.avanza(juego->tree, dt);
             marco.cada_frame();
             if (const bool sobre = juego->tree.target_at(juego->tree.pointer()) != nullptr; sobre != sobre_algo) {
                 sobre_algo = sobre;
