@@ -1,5 +1,5 @@
-// The headless runner: the same scene tree, one fixed step and one frame update per frame,
-// as fast as the machine allows, with no window and no sound device. Scripted input comes
+// The headless runner: the same scene tree, one fixed step and one frame update per frame
+// (the frame clock frame by frame), as fast as the machine allows, with no window and no sound device. Scripted input comes
 // in before each frame's fixed step; screenshots render through SDL's offscreen driver.
 
 #include <fcntl.h>
@@ -19,6 +19,7 @@
 #include "app/guion.hpp"
 #include "app/informe.hpp"
 #include "app/juego.hpp"
+#include "app/reloj.hpp"
 #include "app/reproductor.hpp"
 #include "platform/sdl_audio.hpp"
 #include "platform/offscreen.hpp"
@@ -200,9 +201,10 @@ int run_headless(const Opciones& o) {
 
     juego.tree.set_scene_now(o.scene);
     Reproductor reproductor(std::move(guion), recorta(o.script, kEcoRuta));
+    Reloj reloj(Reloj::Modo::FrameAFrame);
     for (long long f = 1; f <= o.frames; ++f) {
         reproductor.entrega(juego.tree, f);
-        juego.tree.run_frame(1);
+        reloj.avanza(juego.tree);
         for (const auto& c : o.screenshots) {
             if (c.frame == f) shots->capture(juego.tree, c.file);
         }

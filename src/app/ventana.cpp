@@ -1,8 +1,8 @@
 // The game in a window: 1280x720 at start, resizable down to 960x540, F11 or Alt+Enter for
 // fullscreen; the logical 1920x1080 screen is scaled to fit with bars and the mouse is mapped
-// into it; the cursor is a hand over what a click would reach. Fixed steps come from an
-// accumulator of real time; 60 frames a second are shown, so the frame-counted clocks keep the
-// pace the game was designed for.
+// into it; the cursor is a hand over what a click would reach. Each frame shown runs on the
+// frame clock in real time (app/reloj.hpp); 60 frames a second are shown, so the frame-counted
+// clocks keep the pace the game was designed for.
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -11,8 +11,10 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -20,7 +22,7 @@
 
 #include "app/ejecucion.hpp"
 #include "app/juego.hpp"
-#include "game/battlefield/escenario.hpp"
+#include "app/reloj.hpp"
 #include "platform/sdl_audio.hpp"
 #include "platform/sdl_ventana.hpp"
 #include "platform/sdl_video.hpp"
@@ -42,7 +44,6 @@ const char* tecla(SDL_Keycode k) {
     }
 }
 
-constexpr int kMaxCatchUp = 5;  // fixed steps a frame may run to catch up after a stall
 constexpr double kSubida = 4.0;  // ms a frame may spend making textures of pictures rasterised ahead
 
 // Paces the loop at 60 frames a second on the performance counter. Frame n is due n/60 s
@@ -89,8 +90,8 @@ bool puesta(const char* variable) {
 
 // With ATALAYA_TIEMPOS set, the drawing of each frame (the scene tree through the renderer, and
 // the present) is timed on the performance counter, and every 300 frames its median and 90th
-// percentile go to standard error with the renderer's name, the window's size in pixels, what is
-// on the battlefield, and the turned copies made meanwhile.
+// percentile go to standard error with the renderer's name, the window's size in pixels, the units
+// on the battlefield (of the groups "malos" and "buenos"), and the turned copies made meanwhile.
 class Tiempos {
 public:
     explicit Tiempos(SDL_Renderer* r) : on_(puesta("ATALAYA_TIEMPOS")), r_(r) {
@@ -109,10 +110,9 @@ public:
         std::sort(ms_.begin(), ms_.end());
         int w = 0, h = 0;
         SDL_GetRendererOutputSize(r_, &w, &h);
-        std::size_t malos = 0;
-        if (const auto* esc = tree.find_as<atalaya::escenario>(atalaya::kRutaEscenario)) malos = esc->fulanos()->children().size();
+        const std::size_t unidades = tree.group_members("malos").size() + tree.group_members("buenos").size();
         std::cerr << "atalaya: drawing " << ms_[kFrames / 2] << " ms a frame (90% under " << ms_[kFrames * 9 / 10] << "), " << nombre_
-                  << ' ' << w << 'x' << h << ", " << malos << " on the battlefield";
+                  << ' ' << w << 'x' << h << ", " << unidades << " on the battlefield";
         if (draw.giros()) {
             const platform::CacheGiros& c = draw.cache_giros();
             std::cerr << ", " << c.fallos() - fallos_ << " turned copies made (" << c.copias() << " kept, "
@@ -143,9 +143,47 @@ engine::MouseButton boton(Uint8 b) {
     return engine::MouseButton::Left;
 }
 
-}  // namespace
+// SDL and the window's share of it: the window, its renderer, its frame on the desktop and
+// the two cursors. Whatever was opened is closed in the reverse order, however far the
+// opening went.
+class Escritorio {
+public:
+    Escritorio() = default;
+    Escritorio(const Escritorio&) = delete;
+    Escritorio& operator=(const Escritorio&) = delete;
+    ~Escritorio();
 
-int run_window(const Opciones& o) {
+    // SDL with its video, refused with no display to show it on: 0, or the exit code.
+    int inicia();
+    // The window and its renderer, its icon and the cursors: 0, or the exit code.
+    int abre(const std::filesystem::path& assets);
+    // The hand over whatever a click would reach, the arrow elsewhere.
+    void senala(bool sobre_algo);
+
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    std::optional<platform::Ventana> marco;
+
+private:
+    SDL_Renderer* crea_renderer();
+
+    bool iniciado_ = false;
+    SDL_Cursor* flecha_ = nullptr;
+    SDL_Cursor* mano_ = nullptr;
+    bool sobre_algo_ = false;
+};
+
+Escritorio::~Escritorio() {
+    if (mano_) SDL_FreeCursor(mano_);
+    if (flecha_) SDL_FreeCursor(flecha_);
+    if (renderer) SDL_DestroyRenderer(renderer);
+    if (window) SDL_DestroyWindow(window);
+    if (!iniciado_) return;
+    TTF_Quit();
+    SDL_Quit();
+}
+
+int Escritorio::inicia() {
     if (!puesta("DISPLAY") && !puesta("WAYLAND_DISPLAY") && !puesta("SDL_VIDEODRIVER")) {
         std::cerr << kSinPantalla << '\n';
         return 2;
@@ -154,157 +192,219 @@ int run_window(const Opciones& o) {
         std::cerr << "atalaya: cannot open a window: " << SDL_GetError() << " (try --headless)\n";
         return 1;
     }
+    iniciado_ = true;
     if (const char* driver = SDL_GetCurrentVideoDriver();
         !driver || std::string_view(driver) == "offscreen" || std::string_view(driver) == "dummy") {
         std::cerr << kSinPantalla << " (SDL's video driver is " << (driver ? driver : "none") << ")\n";
-        SDL_Quit();
         return 2;
     }
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    const auto assets = find_assets();
-    // Templates and sounds are checked before the window opens: a broken asset never half-starts.
-    auto juego = std::make_unique<Juego>(assets);
+    return 0;
+}
 
-    SDL_Window* window = SDL_CreateWindow("Atalaya", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1280, 720,
-                                          SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-    if (!window) {
-        std::cerr << "atalaya: cannot open a window: " << SDL_GetError() << '\n';
-        SDL_Quit();
-        return 1;
-    }
-    SDL_Renderer* sdl = SDL_CreateRenderer(window, -1, 0);
+SDL_Renderer* Escritorio::crea_renderer() {
+    SDL_Renderer* r = SDL_CreateRenderer(window, -1, 0);
     // OpenGL drawn by the CPU (Mesa's llvmpipe and kin, as on a machine with no GPU driver or
     // under Xvfb) costs several cores for what SDL's own software renderer draws on part of one
     // (the idle battle, measured under Xvfb: about 150% of a core against 40% at 1280x720, 270%
     // against 30% at 1920x1080).
-    if (sdl && !puesta("SDL_RENDER_DRIVER") && platform::gl_sin_gpu(sdl)) {  // a driver asked for by name is kept
-        SDL_DestroyRenderer(sdl);
-        sdl = nullptr;
+    if (r && !puesta("SDL_RENDER_DRIVER") && platform::gl_sin_gpu(r)) {  // a driver asked for by name is kept
+        SDL_DestroyRenderer(r);
+        r = nullptr;
     }
-    if (!sdl) sdl = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-    if (!sdl) {
-        std::cerr << "atalaya: no renderer: " << SDL_GetError() << '\n';
-        SDL_DestroyWindow(window);
-        SDL_Quit();
+    return r ? r : SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+}
+
+int Escritorio::abre(const std::filesystem::path& assets) {
+    window = SDL_CreateWindow("Atalaya", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1280, 720,
+                              SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!window) {
+        std::cerr << "atalaya: cannot open a window: " << SDL_GetError() << '\n';
         return 1;
     }
-    SDL_RenderSetLogicalSize(sdl, 1920, 1080);
-    platform::Ventana marco(window, sdl);
+    renderer = crea_renderer();
+    if (!renderer) {
+        std::cerr << "atalaya: no renderer: " << SDL_GetError() << '\n';
+        return 1;
+    }
+    SDL_RenderSetLogicalSize(renderer, 1920, 1080);
+    marco.emplace(window, renderer);
     if (!platform::pon_icono(window, assets / "pictures" / "tejon.svg")) {
         std::cerr << "atalaya: no window icon: " << IMG_GetError() << '\n';
     }
-    // A hand over whatever a click would reach, the arrow elsewhere.
-    SDL_Cursor* flecha = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
-    SDL_Cursor* mano = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_HAND);
-    bool sobre_algo = false;
-    if (flecha) SDL_SetCursor(flecha);
+    flecha_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
+    mano_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_HAND);
+    if (flecha_) SDL_SetCursor(flecha_);
+    return 0;
+}
 
-    int code = 0;
-    {
-        platform::MixerAudio mixer;
-        platform::SilentAudio silence;
-        if (mixer.open()) {
-            juego->tree.set_audio(&mixer);
-        } else {
-            if (!mixer.error().empty()) std::cerr << "atalaya: no sound: " << mixer.error() << '\n';
-            juego->tree.set_audio(&silence);
-        }
-        platform::SdlRenderer draw(sdl, assets);
-        // ATALAYA_COPIAS=0 draws without the software renderer's turned copies and the pre-scaled
-        // battlefield, "giros" with the copies only, "fondo" with the battlefield only.
-        if (const char* c = std::getenv("ATALAYA_COPIAS")) {
-            const std::string_view v(c);
-            draw.set_giros(draw.giros() && v == "giros");
-            draw.set_fondo_escalado(v == "fondo");
-        }
-        Tiempos tiempos(sdl);
-        juego->tree.set_scene_now(o.scene);
-        // Every picture rasterised ahead, in the order the screens first show them, on the
-        // cores the loop leaves free; each texture made in some frame's spare time.
-        draw.prepara(juego->library.pictures_from(o.scene), std::clamp(std::thread::hardware_concurrency(), 2u, 4u) - 1);
+void Escritorio::senala(bool sobre_algo) {
+    if (sobre_algo == sobre_algo_) return;
+    sobre_algo_ = sobre_algo;
+    if (SDL_Cursor* c = sobre_algo ? mano_ : flecha_) SDL_SetCursor(c);
+}
 
-        const Uint64 freq = SDL_GetPerformanceFrequency();
-        Uint64 last = SDL_GetPerformanceCounter();
-        double accumulator = 0.0;
-        Compas compas;
-        for (bool running = true; running;) {
-            juego->tree.begin_frame();
-            for (SDL_Event ev; SDL_PollEvent(&ev);) {
-                switch (ev.type) {
-                    case SDL_QUIT:
-                        running = false;
-                        break;
-                    case SDL_KEYDOWN:
-                        if (ev.key.repeat) break;
-                        if (ev.key.keysym.sym == SDLK_F11 || (ev.key.keysym.sym == SDLK_RETURN && (ev.key.keysym.mod & KMOD_ALT))) {
-                            marco.alterna_pantalla_completa();
-                        } else if (const char* k = tecla(ev.key.keysym.sym)) {
-                            juego->tree.key_pressed(k);
-                        }
-                        break;
-                    case SDL_WINDOWEVENT:
-                        if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) marco.tamano_cambiado();
-                        if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST) juego->tree.focus(false);
-                        if (ev.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) juego->tree.focus(true);
-                        break;
-                    case SDL_MOUSEMOTION:
-                        juego->tree.mouse_motion({static_cast<double>(ev.motion.x), static_cast<double>(ev.motion.y)});
-                        break;
-                    case SDL_MOUSEBUTTONDOWN:
-                    case SDL_MOUSEBUTTONUP: {
-                        engine::MouseEvent m;
-                        m.button = boton(ev.button.button);
-                        m.pressed = ev.type == SDL_MOUSEBUTTONDOWN;
-                        m.position = {static_cast<double>(ev.button.x), static_cast<double>(ev.button.y)};
-                        juego->tree.mouse_button(m);
-                        break;
-                    }
-                    default:
-                        break;
-                }
-            }
-            const Uint64 now = SDL_GetPerformanceCounter();
-            const double dt = static_cast<double>(now - last) / static_cast<double>(freq);
-            last = now;
-            accumulator = std::min(accumulator + dt, kMaxCatchUp * engine::kFixedStep);
-            int steps = 0;
-            while (accumulator >= engine::kFixedStep && steps < kMaxCatchUp) {
-                accumulator -= engine::kFixedStep;
-                ++steps;
-            }
-            juego->tree.run_frame(steps, dt);
-            // Fast-forward: whole extra frames, each with its fixed step and its frame update.
-            if (const auto* esc = juego->tree.find_as<atalaya::escenario>(atalaya::kRutaEscenario)) {
-                for (int extra = esc->velocidad - 1; extra > 0; --extra) {
-                    juego->tree.begin_frame();
-                    juego->tree.run_frame(1, engine::kFixedStep);
-                }
-            }
-            marco.cada_frame();
-            if (const bool sobre = juego->tree.target_at(juego->tree.pointer()) != nullptr; sobre != sobre_algo) {
-                sobre_algo = sobre;
-                if (SDL_Cursor* c = sobre ? mano : flecha) SDL_SetCursor(c);
-            }
+// The sound device when it opens, silence otherwise (said on standard error when SDL_mixer
+// says why).
+engine::AudioSink* elige_sonido(platform::MixerAudio& mixer, platform::SilentAudio& silencio) {
+    if (mixer.open()) return &mixer;
+    if (!mixer.error().empty()) std::cerr << "atalaya: no sound: " << mixer.error() << '\n';
+    return &silencio;
+}
 
-            tiempos.empieza();
-            draw.begin_frame({0.05, 0.07, 0.12, 1});
-            juego->tree.draw(draw);
-            SDL_RenderPresent(sdl);
-            tiempos.acaba(juego->tree, draw);
-            draw.sube(kSubida);
-            compas.esperar();
-        }
-        juego->tree.set_audio(nullptr);
-        juego.reset();
+// The game played in an open window: input from SDL's events into the scene tree, each
+// frame run on the frame clock in real time, then drawn and paced at 60 frames a second.
+class Ventana {
+public:
+    Ventana(Escritorio& escritorio, std::unique_ptr<Juego> juego, const std::filesystem::path& assets,
+            const std::string& escena);
+    Ventana(const Ventana&) = delete;
+    Ventana& operator=(const Ventana&) = delete;
+    ~Ventana();
+
+    // Until the window is closed.
+    void corre();
+
+private:
+    // Opens the frame and delivers its input; false once the window is asked to close.
+    bool atiende_eventos();
+    void tecla_pulsada(const SDL_KeyboardEvent& k);
+    void evento_ventana(const SDL_WindowEvent& w);
+    // The frame's fixed steps and frame updates, and what the window itself checks each frame.
+    void avanza();
+    // Draws the frame, presents it and waits until the next one is due.
+    void dibuja();
+
+    Escritorio& escritorio_;
+    platform::Ventana& marco_;
+    platform::MixerAudio mixer_;
+    platform::SilentAudio silencio_;
+    engine::AudioSink* sonido_;
+    platform::SdlRenderer draw_;
+    Tiempos tiempos_;
+    Reloj reloj_{Reloj::Modo::TiempoReal};
+    Uint64 last_ = 0;  // the performance counter when the last frame was stepped
+    Compas compas_;
+    std::unique_ptr<Juego> juego_;  // freed first, while the sound device and the renderer are there
+};
+
+Ventana::Ventana(Escritorio& escritorio, std::unique_ptr<Juego> juego, const std::filesystem::path& assets,
+                 const std::string& escena)
+    : escritorio_(escritorio),
+      marco_(*escritorio.marco),
+      sonido_(elige_sonido(mixer_, silencio_)),
+      draw_(escritorio.renderer, assets),
+      tiempos_(escritorio.renderer),
+      juego_(std::move(juego)) {
+    juego_->tree.set_audio(sonido_);
+    // ATALAYA_COPIAS=0 draws without the software renderer's turned copies and the pre-scaled
+    // battlefield, "giros" with the copies only, "fondo" with the battlefield only.
+    if (const char* c = std::getenv("ATALAYA_COPIAS")) {
+        const std::string_view v(c);
+        draw_.set_giros(draw_.giros() && v == "giros");
+        draw_.set_fondo_escalado(v == "fondo");
     }
-    if (mano) SDL_FreeCursor(mano);
-    if (flecha) SDL_FreeCursor(flecha);
-    SDL_DestroyRenderer(sdl);
-    SDL_DestroyWindow(window);
-    TTF_Quit();
-    SDL_Quit();
-    return code;
+    juego_->tree.set_scene_now(escena);
+    // Every picture rasterised ahead, in the order the screens first show them, on the
+    // cores the loop leaves free; each texture made in some frame's spare time.
+    draw_.prepara(juego_->library.pictures_from(escena), std::clamp(std::thread::hardware_concurrency(), 2u, 4u) - 1);
+}
+
+Ventana::~Ventana() {
+    juego_->tree.set_audio(nullptr);
+    juego_.reset();
+}
+
+void Ventana::corre() {
+    last_ = SDL_GetPerformanceCounter();
+    compas_ = Compas();
+    for (bool abierta = true; abierta;) {
+        abierta = atiende_eventos();  // a close asked for still lets this frame run and show
+        avanza();
+        dibuja();
+    }
+}
+
+bool Ventana::atiende_eventos() {
+    engine::SceneTree& tree = juego_->tree;
+    tree.begin_frame();
+    bool abierta = true;
+    for (SDL_Event ev; SDL_PollEvent(&ev);) {
+        switch (ev.type) {
+            case SDL_QUIT:
+                abierta = false;
+                break;
+            case SDL_KEYDOWN:
+                tecla_pulsada(ev.key);
+                break;
+            case SDL_WINDOWEVENT:
+                evento_ventana(ev.window);
+                break;
+            case SDL_MOUSEMOTION:
+                tree.mouse_motion({static_cast<double>(ev.motion.x), static_cast<double>(ev.motion.y)});
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP: {
+                engine::MouseEvent m;
+                m.button = boton(ev.button.button);
+                m.pressed = ev.type == SDL_MOUSEBUTTONDOWN;
+                m.position = {static_cast<double>(ev.button.x), static_cast<double>(ev.button.y)};
+                tree.mouse_button(m);
+                break;
+            }
+            default:
+                break;
+        }
+    }
+    return abierta;
+}
+
+void Ventana::tecla_pulsada(const SDL_KeyboardEvent& k) {
+    if (k.repeat) return;
+    if (k.keysym.sym == SDLK_F11 || (k.keysym.sym == SDLK_RETURN && (k.keysym.mod & KMOD_ALT))) {
+        marco_.alterna_pantalla_completa();
+    } else if (const char* nombre = tecla(k.keysym.sym)) {
+        juego_->tree.key_pressed(nombre);
+    }
+}
+
+void Ventana::evento_ventana(const SDL_WindowEvent& w) {
+    if (w.event == SDL_WINDOWEVENT_SIZE_CHANGED) marco_.tamano_cambiado();
+    if (w.event == SDL_WINDOWEVENT_FOCUS_LOST) juego_->tree.focus(false);
+    if (w.event == SDL_WINDOWEVENT_FOCUS_GAINED) juego_->tree.focus(true);
+}
+
+void Ventana::avanza() {
+    const Uint64 now = SDL_GetPerformanceCounter();
+    const double dt = static_cast<double>(now - last_) / static_cast<double>(SDL_GetPerformanceFrequency());
+    last_ = now;
+    reloj_.avanza(juego_->tree, dt);
+    marco_.cada_frame();
+    escritorio_.senala(juego_->tree.target_at(juego_->tree.pointer()) != nullptr);
+}
+
+void Ventana::dibuja() {
+    tiempos_.empieza();
+    draw_.begin_frame({0.05, 0.07, 0.12, 1});
+    juego_->tree.draw(draw_);
+    SDL_RenderPresent(escritorio_.renderer);
+    tiempos_.acaba(juego_->tree, draw_);
+    draw_.sube(kSubida);
+    compas_.esperar();
+}
+
+}  // namespace
+
+int run_window(const Opciones& o) {
+    Escritorio escritorio;
+    if (const int code = escritorio.inicia()) return code;
+    const auto assets = find_assets();
+    // Templates and sounds are checked before the window opens: a broken asset never half-starts.
+    auto juego = std::make_unique<Juego>(assets);
+    if (const int code = escritorio.abre(assets)) return code;
+    Ventana(escritorio, std::move(juego), assets, o.scene).corre();
+    return 0;
 }
 
 }  // namespace app

@@ -588,6 +588,7 @@ void SceneTree::set_scene_now(const std::string& name) {
         drop_freed();
     }
     paused_ = false;
+    frames_per_display_ = 1;
     pressed_ = {};
     scene_name_ = name;
     scene_id_ = scene->id();

@@ -66,6 +66,10 @@ public:
     void flush_frees();    // end-of-frame frees, and a pending scene switch
     std::int64_t frame() const { return frame_; }
     std::int64_t fixed_steps_run() const { return steps_; }
+    // How many whole frames a displayed frame runs where real time is kept (fast-forward),
+    // as the showing scene asks; at least 1, and 1 again whenever the scene changes.
+    void set_frames_per_display(int n) { frames_per_display_ = n < 1 ? 1 : n; }
+    int frames_per_display() const { return frames_per_display_; }
 
     // --- pause ---
     bool paused() const { return paused_; }
@@ -142,6 +146,7 @@ private:
     bool frame_begun_ = false;
     std::int64_t steps_ = 0;
     bool paused_ = false;
+    int frames_per_display_ = 1;
     TemplateLibrary* templates_ = nullptr;
     std::string scene_name_;
     std::string pending_scene_;

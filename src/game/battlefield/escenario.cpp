@@ -250,6 +250,7 @@ void escenario::escribe_ajustes() {
 
 void escenario::acelera() {
     velocidad = velocidad % VELOCIDADES + 1;
+    if (tree()) tree()->set_frames_per_display(velocidad);
     escribe_ajustes();
 }
 

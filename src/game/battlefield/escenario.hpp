@@ -52,7 +52,8 @@ public:
     engine::NodeRef<engine::Node> casucha_abierta;
 
     // The player's settings of this battle: fast-forward and pausing when the window loses
-    // the focus. No rule reads them; the window runs `velocidad` whole frames a displayed frame.
+    // the focus. No rule reads them; fast-forward asks the tree for `velocidad` whole frames
+    // a displayed frame.
     int velocidad = 1;
     bool pausa_sin_foco = true;
 

@@ -1,0 +1,38 @@
+#pragma once
+// The frame clock: what one displayed frame runs on the scene tree, for the window and the
+// headless runner alike. A displayed frame is a first frame, with the fixed steps the clock
+// finds due and the frame update of the time shown, then as many more whole frames (one
+// fixed step and one frame update of 1/60 s each) as the showing scene asks through
+// SceneTree::frames_per_display(), fast-forward; it is read once the first frame has run, so
+// a press of fast-forward counts in the frame that takes it.
+//
+// In real time (the window) the fixed steps come from an accumulator of the time gone by,
+// and after a stall at most kMaxCatchUp run: the rest of the stall is dropped, not played
+// in a burst. Frame by frame (headless) there is no real time to keep up with: every frame
+// runs exactly one fixed step and is a displayed frame of its own, so scripts, traces and
+// reports count the same frames whatever the speed shown on the battlefield.
+
+#include "engine/scene_tree.hpp"
+
+namespace app {
+
+class Reloj {
+public:
+    enum class Modo { TiempoReal, FrameAFrame };
+    static constexpr int kMaxCatchUp = 5;  // fixed steps a frame may run to catch up after a stall
+
+    explicit Reloj(Modo modo) : modo_(modo) {}
+
+    // Runs one displayed frame on `tree`, `dt` seconds of real time after the last one (frame
+    // by frame, the frame update is always of 1/60 s). Input for its first frame may have been
+    // delivered into it already. Returns how many frames ran.
+    int avanza(engine::SceneTree& tree, double dt = engine::kFixedStep);
+
+private:
+    int pasos_debidos(double dt);
+
+    Modo modo_;
+    double acumulado_ = 0.0;  // real time not yet taken by fixed steps, in seconds
+};
+
+}  // namespace app
