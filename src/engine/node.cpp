@@ -145,13 +145,21 @@ Transform Node::global_transform() const {
     return t;
 }
 
-Vec2 Node::global_position_to_compare() const {
+Vec2 Node::global_position() const {
+    const Vec2 o = placement_without_plain_ancestors().origin();
+    return {o.x + 0.0, o.y + 0.0};  // -0 + 0 is +0, and any other number stays as it is
+}
+
+// Multiplying by the frame of an ancestor that stands plain (the battlefield's layers, the
+// tree's root) changes no number but a zero, whose sign it may turn; such factors are left
+// out, so that they cost nothing.
+Transform Node::placement_without_plain_ancestors() const {
     Transform t = local_transform();
     for (const Node* p = parent_; p; p = p->parent_) {
         if (p->plain_placement()) continue;
         t = p->local_transform() * t;
     }
-    return t.origin();
+    return t;
 }
 
 bool Node::is_visible_in_tree() const {

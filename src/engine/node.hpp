@@ -183,12 +183,11 @@ public:
     void set_rotation(double r) { rotation_ = r; }
     Transform local_transform() const { return Transform::make(position_, rotation_, scale_); }
     Transform global_transform() const;
-    Vec2 global_position() const { return global_transform().origin(); }
-    // The global position as global_position() finds it but for the sign of a zero, which
-    // only a comparison may take: the factors of the ancestors that stand at the origin
-    // unturned and unscaled (the battlefield's layers, say) are left out, and multiplying by
-    // one of those can do no more than turn a -0 into a +0.
-    Vec2 global_position_to_compare() const;
+    // Where the node stands on the screen: the origin of global_transform(), with a zero
+    // always +0. For a node in a tree (whose root stands plain) that is the origin bit for bit.
+    Vec2 global_position() const;
+    // kept for the game code until it moves to global_position()
+    Vec2 global_position_to_compare() const { return global_position(); }
     // At the origin, unturned and unscaled: its frame is its parent's.
     bool plain_placement() const { return position_ == Vec2{} && rotation_ == 0.0 && scale_ == Vec2{1.0, 1.0}; }
 
@@ -281,6 +280,8 @@ public:
 
 private:
     friend class SceneTree;
+    // global_transform() but for the sign of its zeros, without the ancestors standing plain.
+    Transform placement_without_plain_ancestors() const;
     void enter_tree(SceneTree* t);
     void leave_tree();
     std::unique_ptr<Node> detach_child(Node* child);

@@ -167,6 +167,7 @@ public:
 
 private:
     friend class SceneTree;
+    friend class OverlapPass;
     friend class Shape;
     struct Inside {
         NodeId body;

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "engine/node.hpp"
+#include "engine/overlaps.hpp"
 
 namespace engine {
 
@@ -123,7 +124,6 @@ private:
     void free_now(Node* n);
     void free_queued();
     void drop_freed();  // forgets freed nodes in the processing lists, then destroys them
-    void update_overlaps();
     void body_leaving(Body* b, const Node* freeing_root);
     // The one walk that orders drawing and mouse picking alike: visible nodes in tree order,
     // y-sorted containers from the top of the screen down, then stably by draw order.
@@ -140,7 +140,7 @@ private:
     std::vector<Body*> bodies_;
     std::vector<NodeId> free_queue_;
     bool lists_dirty_ = false;
-    std::uint64_t entry_order_ = 0;
+    OverlapPass overlaps_;
 
     std::int64_t frame_ = 0;
     bool frame_begun_ = false;

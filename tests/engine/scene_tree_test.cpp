@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
 #include <random>
 
@@ -252,9 +253,10 @@ TEST(SceneTree, SceneSwitchWaitsForTheFrameEndAndDiscardsTheOldSceneWhole) {
     EXPECT_NE(m.tree.find("eltejon/espiral1"), nullptr);
 }
 
-TEST(SceneTree, APositionToCompareIsTheGlobalPositionWithoutTheAncestorsAtTheOrigin) {
-    // Turned, scaled and mirrored ancestors between ones that stand at the origin; the two
-    // answers are the same numbers (a zero may differ in sign only, which == does not see).
+TEST(SceneTree, TheGlobalPositionIsTheGlobalOriginBitForBitWithoutTheAncestorsAtTheOrigin) {
+    // Turned, scaled and mirrored ancestors between ones that stand at the origin; the
+    // position leaves the latter out and still comes out as the whole product does, zeros'
+    // signs included (through the tree's root, which stands plain, a zero is always +0).
     SceneTree tree;
     Node* capa = tree.root().add(std::make_unique<Node>("capa"));
     Node* torre = capa->add(std::make_unique<Node>("torre"));
@@ -266,12 +268,22 @@ TEST(SceneTree, APositionToCompareIsTheGlobalPositionWithoutTheAncestorsAtTheOri
     tirador->set_rotation(0.7);
     tirador->set_scale({-1.0, 1.0});
     Node* bola = tirador->add(std::make_unique<Node>("bola"));
-    for (const Vec2 at : {Vec2{}, Vec2{13.125, -7.5}, Vec2{-1e-9, 0.0}, Vec2{1234.5678, 0.1}}) {
+    auto bits = [](Vec2 v) { return std::pair{std::bit_cast<std::uint64_t>(v.x), std::bit_cast<std::uint64_t>(v.y)}; };
+    for (const Vec2 at : {Vec2{}, Vec2{13.125, -7.5}, Vec2{-1e-9, 0.0}, Vec2{1234.5678, 0.1}, Vec2{-0.0, -0.0}}) {
         bola->set_position(at);
         for (const Node* n : std::initializer_list<const Node*>{capa, torre, quieto, tirador, bola}) {
+            EXPECT_EQ(bits(n->global_position()), bits(n->global_transform().origin())) << n->name();
             EXPECT_EQ(n->global_position_to_compare(), n->global_position()) << n->name();
         }
     }
+    // Away from a tree, under a frame that does not stand plain, a zero still comes out +0.
+    Node suelto("suelto");
+    suelto.set_position({-0.0, 0.0});
+    suelto.set_scale({-1.0, 1.0});
+    Node* hijo = suelto.add(std::make_unique<Node>("hijo"));
+    hijo->set_position({0.0, -1.0});
+    EXPECT_EQ(bits(hijo->global_position()), bits(Vec2{0.0, -1.0}));
+    EXPECT_TRUE(std::signbit(hijo->global_transform().origin().x));
 }
 
 TEST(SceneTree, TheMeanScaleOfATurnWithAnEvenScaleIsBothAxesMeasured) {

@@ -1,0 +1,412 @@
+#include "engine/overlaps.hpp"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+
+#include "engine/nodes.hpp"
+
+namespace engine {
+
+namespace {
+
+// A shape placed on the screen for one overlap pass.
+struct WorldShape {
+    Shape::Kind kind;
+    Vec2 center;
+    double radius;  // circles
+    Vec2 ax, ay;    // rectangles: half-extent axes
+    double min_x, min_y, max_x, max_y;
+    int owner;  // index into the pass's body list (bodies) or area list (areas)
+};
+
+// Shapes placed in one pass, in storage kept from pass to pass and not cleared for each
+// shape: place() writes every field that the overlap tests read of it.
+class ShapeList {
+public:
+    WorldShape& add() {
+        if (n_ == v_.size()) v_.emplace_back();
+        return v_[n_++];
+    }
+    void clear() { n_ = 0; }
+    std::size_t size() const { return n_; }
+    const WorldShape& operator[](std::size_t i) const { return v_[i]; }
+    const WorldShape& back() const { return v_[n_ - 1]; }
+    const WorldShape* begin() const { return v_.data(); }
+    const WorldShape* end() const { return v_.data() + n_; }
+
+private:
+    std::vector<WorldShape> v_;
+    std::size_t n_ = 0;
+};
+
+// Whether nodes stand at the origin unturned and unscaled, they and all their ancestors (and
+// whether each stands so itself), remembered per node slot for one overlap pass (nothing
+// moves while a pass places shapes).
+struct AtOrigin {
+    static constexpr std::uint64_t kChain = 1, kPlain = 2;
+    std::vector<std::uint64_t> memo;  // per slot: pass * 4 + kPlain and kChain as they are
+    std::uint64_t pass = 0;
+
+    std::uint64_t state(const Node& n) {
+        const std::size_t slot = n.id().slot;
+        if (slot >= memo.size()) memo.resize(slot + 1, 0);
+        if ((memo[slot] >> 2) == pass) return memo[slot] & 3;
+        const bool p = n.plain_placement();
+        const bool at = p && (!n.parent() || chain(*n.parent()));
+        const std::uint64_t st = (p ? kPlain : 0) | (at ? kChain : 0);
+        memo[slot] = pass << 2 | st;
+        return st;
+    }
+    bool chain(const Node& n) { return state(n) & kChain; }
+};
+
+// A node's global transform as Node::global_transform() computes it, leaving out the factors
+// of the ancestors that stand at the origin unturned and unscaled (the battlefield's layers
+// above its units, say), and the products of zeros where a factor and what it multiplies are
+// both unturned. Those factors and products only ever turn a -0 into a +0, and no overlap
+// test can tell a -0 from a +0.
+Transform placement(const Node& n, AtOrigin& at) {
+    Transform t = n.local_transform();
+    for (const Node* p = n.parent(); p; p = p->parent()) {
+        const std::uint64_t st = at.state(*p);
+        if (st & AtOrigin::kChain) break;
+        if (st & AtOrigin::kPlain) continue;
+        if (p->rotation() == 0.0 && t.b == 0.0 && t.c == 0.0) {
+            const Vec2 sc = p->scale(), pos = p->position();
+            t = {sc.x * t.a, 0.0, 0.0, sc.y * t.d, sc.x * t.tx + pos.x, sc.y * t.ty + pos.y};
+        } else {
+            t = p->local_transform() * t;
+        }
+    }
+    return t;
+}
+
+void place(const Shape& s, int owner, AtOrigin& at, WorldShape& w) {
+    const Transform t = placement(s, at);
+    w.kind = s.kind;
+    w.center = t.origin();
+    w.owner = owner;
+    if (s.kind == Shape::Kind::Circle) {
+        w.radius = s.radius * t.mean_scale();
+        w.min_x = w.center.x - w.radius;
+        w.max_x = w.center.x + w.radius;
+        w.min_y = w.center.y - w.radius;
+        w.max_y = w.center.y + w.radius;
+    } else {
+        w.ax = t.apply_vector({s.size.x * 0.5, 0.0});
+        w.ay = t.apply_vector({0.0, s.size.y * 0.5});
+        const double ex = std::abs(w.ax.x) + std::abs(w.ay.x);
+        const double ey = std::abs(w.ax.y) + std::abs(w.ay.y);
+        w.min_x = w.center.x - ex;
+        w.max_x = w.center.x + ex;
+        w.min_y = w.center.y - ey;
+        w.max_y = w.center.y + ey;
+    }
+}
+
+double project(const WorldShape& r, Vec2 n) { return std::abs(r.ax.dot(n)) + std::abs(r.ay.dot(n)); }
+
+bool rect_rect(const WorldShape& a, const WorldShape& b) {
+    const Vec2 d = b.center - a.center;
+    const Vec2 axes[4] = {{-a.ax.y, a.ax.x}, {-a.ay.y, a.ay.x}, {-b.ax.y, b.ax.x}, {-b.ay.y, b.ay.x}};
+    for (Vec2 n : axes) {
+        if (n.x == 0.0 && n.y == 0.0) continue;
+        if (std::abs(d.dot(n)) > project(a, n) + project(b, n)) return false;
+    }
+    return true;
+}
+
+bool circle_rect(const WorldShape& c, const WorldShape& r) {
+    const Vec2 d = c.center - r.center;
+    const double lx = r.ax.length(), ly = r.ay.length();
+    const double u = lx > 0 ? d.dot(r.ax) / lx : 0.0;
+    const double v = ly > 0 ? d.dot(r.ay) / ly : 0.0;
+    const double cu = std::clamp(u, -lx, lx), cv = std::clamp(v, -ly, ly);
+    const double du = u - cu, dv = v - cv;
+    return du * du + dv * dv <= c.radius * c.radius;
+}
+
+inline bool overlap(const WorldShape& a, const WorldShape& b) {
+    if (a.max_x < b.min_x || b.max_x < a.min_x || a.max_y < b.min_y || b.max_y < a.min_y) return false;
+    if (a.kind == Shape::Kind::Circle && b.kind == Shape::Kind::Circle) {
+        const double r = a.radius + b.radius;
+        const Vec2 d = a.center - b.center;
+        return d.dot(d) <= r * r;
+    }
+    if (a.kind == Shape::Kind::Circle) return circle_rect(a, b);
+    if (b.kind == Shape::Kind::Circle) return circle_rect(b, a);
+    return rect_rect(a, b);
+}
+
+constexpr double kCell = 128.0;
+constexpr double kFar = 1 << 30;  // cells beyond this many from the origin count as this one
+
+// The cells of the grid of kCell that a shape's box covers.
+struct Cells {
+    int x0, y0, x1, y1;
+};
+
+int cell_of(double v) {
+    const double c = v * (1.0 / kCell);  // kCell is a power of two: the same as dividing
+    if (!(c > -kFar)) return -static_cast<int>(kFar);  // NaN too
+    if (c >= kFar) return static_cast<int>(kFar);
+    const int i = static_cast<int>(c);  // floor, without a call
+    return i > c ? i - 1 : i;
+}
+
+Cells cells_of(const WorldShape& w) { return {cell_of(w.min_x), cell_of(w.min_y), cell_of(w.max_x), cell_of(w.max_y)}; }
+
+// The body shapes of one collision layer, by cell, over the box of cells they cover. Cells
+// are merged two by two along both axes (each merge halves the grid) until the grid holds no
+// more than a few cells per shape, so that it stays small however far apart the shapes are.
+// Any two shapes whose boxes meet share a cell at any coarseness, so the pairs found do not
+// depend on it.
+struct Grid {
+    int x0 = 0, y0 = 0, w = 0, h = 0, shift = 0;
+    std::vector<int> start;  // per cell, where its shapes begin in `items`, and the end
+    std::vector<int> items;  // body shapes, cell after cell, each cell in shape order
+    std::vector<int> fill;
+
+    void build(const std::vector<int>& shapes, const std::vector<Cells>& cells) {
+        w = h = 0;
+        if (shapes.empty()) return;
+        Cells box = cells[static_cast<std::size_t>(shapes.front())];
+        for (int i : shapes) {
+            const Cells& c = cells[static_cast<std::size_t>(i)];
+            box = {std::min(box.x0, c.x0), std::min(box.y0, c.y0), std::max(box.x1, c.x1), std::max(box.y1, c.y1)};
+        }
+        const std::int64_t most = 4 * static_cast<std::int64_t>(shapes.size()) + 64;
+        auto span = [](int lo, int hi, int sh) { return static_cast<std::int64_t>(hi >> sh) - (lo >> sh) + 1; };
+        shift = 0;
+        while (span(box.x0, box.x1, shift) * span(box.y0, box.y1, shift) > most) ++shift;
+        x0 = box.x0 >> shift;
+        y0 = box.y0 >> shift;
+        w = static_cast<int>(span(box.x0, box.x1, shift));
+        h = static_cast<int>(span(box.y0, box.y1, shift));
+        start.assign(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) + 1, 0);
+        for (int i : shapes) each_cell(cells[static_cast<std::size_t>(i)], [&](std::size_t k) { ++start[k + 1]; });
+        for (std::size_t k = 1; k < start.size(); ++k) start[k] += start[k - 1];
+        items.resize(static_cast<std::size_t>(start.back()));
+        fill.assign(start.begin(), start.end() - 1);
+        for (int i : shapes) {
+            each_cell(cells[static_cast<std::size_t>(i)], [&](std::size_t k) { items[static_cast<std::size_t>(fill[k]++)] = i; });
+        }
+    }
+
+    // Calls f(k) for the index k of every cell of the grid that `c` (cells of kCell) meets.
+    template <class F>
+    void each_cell(const Cells& c, F&& f) const {
+        const int cx0 = std::max(c.x0 >> shift, x0), cx1 = std::min(c.x1 >> shift, x0 + w - 1);
+        const int cy0 = std::max(c.y0 >> shift, y0), cy1 = std::min(c.y1 >> shift, y0 + h - 1);
+        for (int cy = cy0; cy <= cy1; ++cy) {
+            const std::size_t row = static_cast<std::size_t>(cy - y0) * static_cast<std::size_t>(w);
+            for (int cx = cx0; cx <= cx1; ++cx) f(row + static_cast<std::size_t>(cx - x0));
+        }
+    }
+};
+
+
+// Layers with a grid: an area finds nothing on the others.
+constexpr int kLayers = 8;
+constexpr unsigned kGridLayers = (1u << kLayers) - 1;
+// A layer with no more body shapes than this is searched shape by shape, without a grid:
+// for a handful of bodies that costs less than building the grid and walking its cells. The
+// pairs found are the same either way.
+constexpr std::size_t kFewShapes = 32;
+
+}  // namespace
+
+// Buffers reused by every pass, and what a pass works out for the next of its steps.
+struct OverlapPass::State {
+    std::vector<Body*> bodies;              // the bodies on a watched layer, in list order
+    ShapeList body_shapes;                  // their shapes
+    std::vector<Cells> body_cells;          // and the cells of each
+    std::vector<int> layer_shapes[kLayers];  // per layer: its body shapes
+    Grid grid[kLayers];
+    std::vector<int> seen;                  // per body shape: last query stamp
+    std::vector<int> counts;                // per body: pairs with the current area
+    std::vector<int> touched;
+    ShapeList area_shapes;
+    std::vector<std::uint32_t> inside_at;   // per node slot: 1 + its place in the current area's list
+    AtOrigin at_origin;
+    struct Report {
+        Area* area;
+        Body* body;
+        bool enter;
+    };
+    std::vector<Report> reports;
+    std::uint64_t entry_order = 0;  // of every body that has come into an area, for their lists
+    unsigned held = 0;     // layers that hold a shape, this pass
+    unsigned gridded = 0;  // layers searched through their grid, this pass
+    int stamp = 0;         // of the area shape being tested, this pass
+
+    void place_bodies(const SceneTree& tree, const std::vector<Area*>& areas, const std::vector<Body*>& all);
+    void find_bodies(const Area& a, unsigned look);
+    void diff(Area& a, std::vector<Area::Inside>& inside);
+    void deliver();
+};
+
+OverlapPass::OverlapPass() : state_(std::make_unique<State>()) {}
+OverlapPass::~OverlapPass() = default;
+
+void OverlapPass::run(const SceneTree& tree, const std::vector<Area*>& areas, const std::vector<Body*>& bodies) {
+    State& s = *state_;
+    s.place_bodies(tree, areas, bodies);
+    s.seen.assign(s.body_shapes.size(), -1);
+    s.counts.assign(s.bodies.size(), 0);
+    s.reports.clear();
+    s.stamp = 0;
+    for (Area* a : areas) {
+        if (!a || a->tree() != &tree) continue;
+        // An area that can find nothing and holds nothing has nothing to report.
+        const unsigned look = a->monitoring ? a->mask & s.held : 0u;
+        if (!look && a->inside_.empty()) continue;
+        s.touched.clear();
+        if (look) s.find_bodies(*a, look);
+        s.diff(*a, a->inside_);
+    }
+    s.deliver();
+}
+
+// Places the shapes of the bodies that some area may find, and builds the grids of the
+// layers that hold many.
+void OverlapPass::State::place_bodies(const SceneTree& tree, const std::vector<Area*>& areas, const std::vector<Body*>& all) {
+    // Layers that some area watches; a body on none of them can be found by nobody, and its
+    // shapes are not placed.
+    unsigned watched = 0;
+    for (const Area* a : areas) {
+        if (a && a->tree() == &tree && a->monitoring) watched |= a->mask;
+    }
+    watched &= kGridLayers;
+    ++at_origin.pass;
+    bodies.clear();
+    body_shapes.clear();
+    body_cells.clear();
+    for (auto& l : layer_shapes) l.clear();
+    held = 0;
+    for (Body* b : all) {
+        if (!b || b->tree() != &tree) continue;
+        const unsigned layer = b->layer & watched;
+        if (!layer) continue;
+        const int bi = static_cast<int>(bodies.size());
+        bodies.push_back(b);
+        for (const Shape* sh : b->shapes()) {
+            if (sh->disabled() || sh->is_queued_for_deletion()) continue;
+            const int i = static_cast<int>(body_shapes.size());
+            place(*sh, bi, at_origin, body_shapes.add());
+            for (unsigned m = layer; m; m &= m - 1) layer_shapes[std::countr_zero(m)].push_back(i);
+            held |= layer;
+        }
+    }
+    gridded = 0;
+    for (unsigned m = held; m; m &= m - 1) {
+        const int l = std::countr_zero(m);
+        if (layer_shapes[l].size() > kFewShapes) gridded |= 1u << l;
+    }
+    if (gridded) {
+        for (const WorldShape& w : body_shapes) body_cells.push_back(cells_of(w));
+        for (unsigned m = gridded; m; m &= m - 1) {
+            const int l = std::countr_zero(m);
+            grid[l].build(layer_shapes[l], body_cells);
+        }
+    }
+}
+
+// Counts, per body, the pairs of its shapes that meet a shape of the area on the layers of
+// `look`; the bodies met are listed in `touched`.
+void OverlapPass::State::find_bodies(const Area& a, unsigned look) {
+    area_shapes.clear();
+    for (const Shape* sh : a.shapes()) {
+        if (sh->disabled() || sh->is_queued_for_deletion()) continue;
+        place(*sh, 0, at_origin, area_shapes.add());
+    }
+    for (const WorldShape& as : area_shapes) {
+        ++stamp;
+        auto test = [&](int si) {
+            if (seen[static_cast<std::size_t>(si)] == stamp) return;
+            seen[static_cast<std::size_t>(si)] = stamp;
+            const WorldShape& bs = body_shapes[static_cast<std::size_t>(si)];
+            if (!overlap(as, bs)) return;
+            if (counts[static_cast<std::size_t>(bs.owner)]++ == 0) touched.push_back(bs.owner);
+        };
+        if (!(look & gridded) && std::has_single_bit(look)) {
+            // One layer, each of its shapes once: no shape can come up twice.
+            for (int si : layer_shapes[std::countr_zero(look)]) {
+                const WorldShape& bs = body_shapes[static_cast<std::size_t>(si)];
+                if (!overlap(as, bs)) continue;
+                if (counts[static_cast<std::size_t>(bs.owner)]++ == 0) touched.push_back(bs.owner);
+            }
+            continue;
+        }
+        for (unsigned m = look & ~gridded; m; m &= m - 1) {
+            for (int si : layer_shapes[std::countr_zero(m)]) test(si);
+        }
+        if (const unsigned in_grid = look & gridded) {
+            const Cells cells = cells_of(as);
+            for (unsigned m = in_grid; m; m &= m - 1) {
+                const Grid& g = grid[std::countr_zero(m)];
+                g.each_cell(cells, [&](std::size_t k) {
+                    for (int j = g.start[k], end = g.start[k + 1]; j < end; ++j) test(g.items[static_cast<std::size_t>(j)]);
+                });
+            }
+        }
+    }
+}
+
+// Diff against what the area held: leavers first, then newcomers in creation order. The
+// bodies it held are found by their slots.
+void OverlapPass::State::diff(Area& a, std::vector<Area::Inside>& inside) {
+    for (std::size_t k = 0; k < inside.size(); ++k) {
+        inside[k].pairs = 0;
+        const std::size_t slot = inside[k].body.slot;
+        if (slot >= inside_at.size()) inside_at.resize(slot + 1, 0);
+        if (inside_at[slot] == 0) inside_at[slot] = static_cast<std::uint32_t>(k + 1);
+    }
+    std::sort(touched.begin(), touched.end());  // body list order is creation order
+    for (int bi : touched) {
+        Body* b = bodies[static_cast<std::size_t>(bi)];
+        const int pairs = counts[static_cast<std::size_t>(bi)];
+        counts[static_cast<std::size_t>(bi)] = 0;
+        const NodeId id = b->id();
+        // Every body the area holds marked its slot, so a slot without a mark is not held;
+        // a mark of another generation's may hide this one further on.
+        Area::Inside* held_by = nullptr;
+        if (id.slot < inside_at.size() && inside_at[id.slot] != 0) {
+            Area::Inside& in = inside[inside_at[id.slot] - 1];
+            if (in.body == id) {
+                held_by = &in;
+            } else {
+                auto it = std::find_if(inside.begin(), inside.end(), [&](const Area::Inside& i) { return i.body == id; });
+                if (it != inside.end()) held_by = &*it;
+            }
+        }
+        if (held_by) {
+            held_by->pairs = pairs;
+        } else {
+            reports.push_back({&a, b, true});
+        }
+    }
+    for (const auto& in : inside) {
+        inside_at[in.body.slot] = 0;
+        if (in.pairs == 0) {
+            if (Node* b = resolve_node(in.body)) reports.push_back({&a, static_cast<Body*>(b), false});
+        }
+    }
+    std::erase_if(inside, [](const Area::Inside& i) { return i.pairs == 0; });
+}
+
+// Applies all membership changes before the first call-back, so that every area's list
+// already shows this step's state when any report arrives.
+void OverlapPass::State::deliver() {
+    for (const auto& r : reports) {
+        if (r.enter) r.area->inside_.push_back({r.body->id(), ++entry_order, 1});
+    }
+    for (const auto& r : reports) {
+        if (!r.area->in_tree() || !r.body->in_tree()) continue;
+        if (r.enter) r.area->report_enter(r.body);
+        else r.area->report_exit(r.body);
+    }
+}
+
+}  // namespace engine

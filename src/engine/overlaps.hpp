@@ -1,0 +1,37 @@
+#pragma once
+// The overlap pass: once per fixed step, before the nodes' steps, it places the shapes of the
+// bodies and areas on the screen, finds which of them meet and brings every area's list of
+// bodies inside up to date, then reports who came in and who left.
+//
+// The tree calls it, as a world calls one of its phases; it keeps from step to step only its
+// buffers (the shapes placed, a grid per collision layer, the placement memo), so that a step
+// allocates nothing once warm, and the order in which bodies enter.
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace engine {
+
+class SceneTree;
+class Area;
+class Body;
+
+class OverlapPass {
+public:
+    OverlapPass();
+    ~OverlapPass();
+    OverlapPass(const OverlapPass&) = delete;
+    OverlapPass& operator=(const OverlapPass&) = delete;
+
+    // One pass over the tree's kind lists, which may hold nullptr and nodes that have left
+    // `tree`. Every area's list is updated before the first report goes out, so that each
+    // report finds every list showing this step's state.
+    void run(const SceneTree& tree, const std::vector<Area*>& areas, const std::vector<Body*>& bodies);
+
+private:
+    struct State;
+    std::unique_ptr<State> state_;
+};
+
+}  // namespace engine
