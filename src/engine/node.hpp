@@ -186,8 +186,6 @@ public:
     // Where the node stands on the screen: the origin of global_transform(), with a zero
     // always +0. For a node in a tree (whose root stands plain) that is the origin bit for bit.
     Vec2 global_position() const;
-    // kept for the game code until it moves to global_position()
-    Vec2 global_position_to_compare() const { return global_position(); }
     // At the origin, unturned and unscaled: its frame is its parent's.
     bool plain_placement() const { return position_ == Vec2{} && rotation_ == 0.0 && scale_ == Vec2{1.0, 1.0}; }
 

@@ -273,7 +273,6 @@ TEST(SceneTree, TheGlobalPositionIsTheGlobalOriginBitForBitWithoutTheAncestorsAt
         bola->set_position(at);
         for (const Node* n : std::initializer_list<const Node*>{capa, torre, quieto, tirador, bola}) {
             EXPECT_EQ(bits(n->global_position()), bits(n->global_transform().origin())) << n->name();
-            EXPECT_EQ(n->global_position_to_compare(), n->global_position()) << n->name();
         }
     }
     // Away from a tree, under a frame that does not stand plain, a zero still comes out +0.

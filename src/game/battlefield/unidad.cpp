@@ -97,7 +97,7 @@ bool unidad::acaba() {
 bool unidad::en_pie(const Node* n) const { return esc_ && esc_->en_pie(n); }
 
 bool a_la_izquierda(const Node& objetivo, const Node& desde) {
-    return objetivo.global_position_to_compare().x < desde.global_position_to_compare().x;
+    return objetivo.global_position().x < desde.global_position().x;
 }
 
 void encara(Node& tronco, bool izquierda) { tronco.set_scale({izquierda ? -1.0 : 1.0, tronco.scale().y}); }
