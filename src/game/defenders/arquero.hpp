@@ -16,7 +16,7 @@ public:
                                  .sonido = Sonido::Nunca,
                                  .represalia = false,
                                  .ataque = "tirar",
-                                 .disparo = {.proyectil = "flecha", .sonido = "tirar_flecha", .gira = true},
+                                 .tiro = {.disparo = {.proyectil = "flecha", .sonido = "tirar_flecha", .gira = true}},
                                  .titulo = "Arquero",
                                  .boton = 2};
     arquero() : distancia(CLASE) {}

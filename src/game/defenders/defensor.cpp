@@ -20,17 +20,17 @@ defensor::defensor(const Clase& c)
 engine::Requirements defensor::requisitos(const Clase& c) {
     auto r = unidad::requisitos(LADO, nullptr, {c.golpe, c.sonido});
     r.animations = {"andar", "parar", c.ataque, "morir"};
-    if (c.disparo.proyectil) {
-        r.templates.push_back(c.disparo.proyectil);
+    if (c.tiro.disparo.proyectil) {
+        r.templates.push_back(c.tiro.disparo.proyectil);
         r.parts.push_back({"tronco", engine::NodeType::Node});
     }
-    if (c.disparo.sonido) r.sounds.push_back(c.disparo.sonido);
+    if (c.tiro.disparo.sonido) r.sounds.push_back(c.tiro.disparo.sonido);
     return r;
 }
 
 std::vector<Dato> defensor::datos(const Clase& c) {
     int dano = c.quitavida;
-    if (const Ficha* p = c.disparo.proyectil ? ficha(c.disparo.proyectil) : nullptr; p && p->datos) dano = p->datos().front().valor;
+    if (const Ficha* p = c.tiro.disparo.proyectil ? ficha(c.tiro.disparo.proyectil) : nullptr; p && p->datos) dano = p->datos().front().valor;
     return {{"Daño", dano}, {"Armadura", c.armadura}, {"Velocidad", c.speed}};
 }
 

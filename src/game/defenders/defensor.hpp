@@ -24,6 +24,15 @@ public:
     static constexpr double CERCA_X = 50;     // it runs at a point this far left of its target
     static constexpr double SANO = 98;        // above this its bar hides again while it walks
 
+    // How a defender that shoots or throws goes about it: its shot, and the rules of engagement
+    // in which the three shooting kinds differ.
+    struct Tiro {
+        Disparo disparo{};
+        bool voladores_reexamen = false;   // its re-examination takes flyers too
+        bool encara_al_enganchar = true;   // turns to its target as it engages
+        bool retoma = true;                // takes another attacker inside when its target walks out
+    };
+
     // What a defender kind is: its constants and the rules of the model in which it differs.
     struct Clase {
         const char* nombre;
@@ -39,11 +48,7 @@ public:
         double postmortem = 1.0;           // seconds from a blow taken while dying to the end
         bool temporizador = true;          // owns the two-second re-examination timer
         const char* ataque = "pegar";      // its attack animation
-        // The shooters and the thrower.
-        Disparo disparo{};                 // its shot, if it shoots or throws
-        bool voladores_reexamen = false;   // its re-examination takes flyers too
-        bool encara_al_enganchar = true;   // turns to its target as it engages
-        bool retoma = true;                // takes another attacker inside when its target walks out
+        Tiro tiro{};                       // the shooters and the thrower: the shot and its rules
         const char* titulo = nullptr;      // as the player reads it
         int boton = 0;                     // its place in the hut's menu, 1 to 8 in rows of four
     };

@@ -27,19 +27,19 @@ void distancia::contacto_entra(Body* b) {
 
 void distancia::empezarapegar() {
     defensor::empezarapegar();
-    if (rasgos().encara_al_enganchar && en_pie(pegandole_a.get())) encara(pegandole_a.get());
+    if (rasgos().tiro.encara_al_enganchar && en_pie(pegandole_a.get())) encara(pegandole_a.get());
 }
 
 void distancia::contacto_sale(Body* b) {
     defensor::contacto_sale(b);
-    if (!rasgos().retoma || con_objetivo()) return;
+    if (!rasgos().tiro.retoma || con_objetivo()) return;
     for (Body* o : contacto()->overlapping_bodies()) {
         if (es_malo(o) && en_pie(o)) engancha_sin_carrera(o);  // the last one stays
     }
 }
 
 bool distancia::califica(const Body* b) const {
-    return es_malo(b) && en_pie(b) && (rasgos().voladores_reexamen || !es_volador(b));
+    return es_malo(b) && en_pie(b) && (rasgos().tiro.voladores_reexamen || !es_volador(b));
 }
 
 void distancia::represalia() {
@@ -52,7 +52,7 @@ void distancia::altirar() {
     Body* objetivo = pegandole_a.get();
     if (!en_pie(objetivo)) return;
     al_disparar(a_la_izquierda(*objetivo, *this));
-    dispara(*esc(), *this, rasgos().disparo, objetivo);
+    dispara(*esc(), *this, rasgos().tiro.disparo, objetivo);
 }
 
 }  // namespace atalaya

@@ -16,8 +16,8 @@ public:
                                  .sonido = Sonido::Nunca,
                                  .represalia = false,
                                  .ataque = "tirar",
-                                 .disparo = {.proyectil = "bolamagia", .sonido = "tirar_bola", .salida = SALIDA_BOLA},
-                                 .voladores_reexamen = true,
+                                 .tiro = {.disparo = {.proyectil = "bolamagia", .sonido = "tirar_bola", .salida = SALIDA_BOLA},
+                                          .voladores_reexamen = true},
                                  .titulo = "Mago",
                                  .boton = 5};
     mago() : distancia(CLASE) {}

@@ -13,8 +13,8 @@ class troglodita : public engine::Logic<troglodita, distancia> {
 public:
     static constexpr Clase CLASE{.nombre = "troglodita", .speed = 100, .quitavida = 17, .armadura = 5, .regenera = 0.05,
                                  .precio = 35, .sonido = Sonido::Nunca, .ataque = "tirar",
-                                 .disparo = {.proyectil = "macheta", .dice_lado = true, .gira = true},
-                                 .voladores_reexamen = true, .encara_al_enganchar = false, .retoma = false,
+                                 .tiro = {.disparo = {.proyectil = "macheta", .dice_lado = true, .gira = true},
+                                          .voladores_reexamen = true, .encara_al_enganchar = false, .retoma = false},
                                  .titulo = "Troglodita", .boton = 7};
     static constexpr engine::Vec2 SOMBRE_IZQUIERDA{220, 180};  // where "sombre" goes when it throws left
 
