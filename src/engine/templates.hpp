@@ -123,6 +123,7 @@ public:
     std::string sound_path(const std::string& file, const std::string& from_template);
 
 private:
+    class Builder;  // reads one template's nodes into its records
     void parse(SceneTemplate& t, const std::string& text);
     std::filesystem::path locate(const std::string& folder, const std::string& file) const;
     std::vector<std::filesystem::path> roots_;
@@ -131,8 +132,5 @@ private:
     std::map<std::string, std::unique_ptr<Picture>> pictures_;
     std::vector<std::string> loading_;  // guards against templates that include themselves
 };
-
-// Reads the natural size of an SVG file from its root element; throws AssetError.
-Vec2 svg_size(const std::filesystem::path& file);
 
 }  // namespace engine

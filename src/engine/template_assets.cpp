@@ -1,0 +1,83 @@
+#include "engine/template_assets.hpp"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+#include "engine/asset_error.hpp"
+
+namespace engine {
+
+Vec2 svg_size(const std::filesystem::path& file) {
+    std::ifstream f(file, std::ios::binary);
+    if (!f) throw AssetError(file.string() + ": missing or unreadable picture");
+    std::stringstream ss;
+    ss << f.rdbuf();
+    const std::string s = ss.str();
+    const auto open = s.find("<svg");
+    const auto close = open == std::string::npos ? open : s.find('>', open);
+    if (close == std::string::npos) throw AssetError(file.string() + ": not an SVG picture (no <svg> element)");
+    const std::string tag = s.substr(open, close - open);
+    auto attr = [&](const std::string& name) -> std::string {
+        for (std::size_t at = tag.find(name + "="); at != std::string::npos; at = tag.find(name + "=", at + 1)) {
+            if (at > 0 && !std::isspace(static_cast<unsigned char>(tag[at - 1]))) continue;
+            const std::size_t q = at + name.size() + 1;
+            if (q >= tag.size() || (tag[q] != '"' && tag[q] != '\'')) continue;
+            const auto end = tag.find(tag[q], q + 1);
+            if (end != std::string::npos) return tag.substr(q + 1, end - q - 1);
+        }
+        return {};
+    };
+    if (s.find("</svg>", close) == std::string::npos && s.compare(close - 1, 2, "/>") != 0) {
+        throw AssetError(file.string() + ": the <svg> element is never closed");
+    }
+    double w = std::atof(attr("width").c_str()), h = std::atof(attr("height").c_str());
+    if (w <= 0 || h <= 0) {
+        std::istringstream vb(attr("viewBox"));
+        double x = 0, y = 0;
+        vb >> x >> y >> w >> h;
+    }
+    if (!(w > 0) || !(h > 0) || !std::isfinite(w) || !std::isfinite(h)) {
+        throw AssetError(file.string() + ": the <svg> element gives no finite width and height");
+    }
+    return {w, h};
+}
+
+std::string wav_problem(const std::filesystem::path& p) {
+    std::ifstream f(p, std::ios::binary);
+    char h[12] = {};
+    f.read(h, 12);
+    if (f.gcount() != 12 || std::string(h, 4) != "RIFF" || std::string(h + 8, 4) != "WAVE") return "not a WAV file";
+    auto le32 = [](const unsigned char* b) { return std::uint32_t(b[0]) | std::uint32_t(b[1]) << 8 | std::uint32_t(b[2]) << 16 | std::uint32_t(b[3]) << 24; };
+    std::uint32_t bloque = 0;  // bytes of one sample frame, from the format chunk
+    for (;;) {
+        unsigned char c[8];
+        f.read(reinterpret_cast<char*>(c), 8);
+        if (f.gcount() != 8) return "a WAV file without sound data";
+        const std::uint32_t size = le32(c + 4);
+        if (std::memcmp(c, "fmt ", 4) == 0) {
+            unsigned char fmt[16] = {};
+            f.read(reinterpret_cast<char*>(fmt), 16);
+            if (f.gcount() != 16 || size < 16) return "a WAV file with a broken format chunk";
+            bloque = std::uint32_t(fmt[12]) | std::uint32_t(fmt[13]) << 8;
+            f.seekg(static_cast<std::streamoff>(size - 16 + (size & 1)), std::ios::cur);
+        } else if (std::memcmp(c, "data", 4) == 0) {
+            if (bloque == 0) return "a WAV file whose sound data comes without a format";
+            const auto start = f.tellg();
+            f.seekg(0, std::ios::end);
+            const auto have = static_cast<std::uint64_t>(f.tellg() - start);
+            if (std::min<std::uint64_t>(size, have) < bloque) return "a WAV file with no sound in it";
+            return {};
+        } else {
+            f.seekg(static_cast<std::streamoff>(size + (size & 1)), std::ios::cur);
+        }
+        if (!f) return "a WAV file without sound data";
+    }
+}
+
+}  // namespace engine

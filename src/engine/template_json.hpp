@@ -1,0 +1,73 @@
+#pragma once
+// Reading the JSON of a scene template: the document, and the fields of one node, with
+// messages that name the file, the node and the field, so that a broken template says where
+// it is broken.
+
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/asset_error.hpp"
+#include "engine/math.hpp"
+#include "engine/nodes.hpp"
+
+namespace engine {
+
+using json = nlohmann::json;
+
+// The document of `file`, which must be an object with a "root" node.
+json parse_template_json(const std::string& file, const std::string& text);
+
+// Refuses any key of `j` that neither `a` nor `b` lists.
+void refuse_unknown_keys(const json& j, const std::vector<std::string>& a, const std::vector<std::string>& b, const std::string& where);
+
+// Reads fields of one JSON node, with messages that name the file, the node and the field.
+class Reader {
+public:
+    Reader(const json& j, const std::string& where) : j_(j), where_(where) {}
+    [[noreturn]] void fail(const std::string& field, const std::string& what) const {
+        throw AssetError(where_ + ": field '" + field + "' " + what);
+    }
+    bool has(const char* k) const { return j_.contains(k); }
+    double number(const char* k, double def) const {
+        if (!has(k)) return def;
+        if (!j_[k].is_number()) fail(k, "must be a number");
+        return j_[k].get<double>();
+    }
+    int integer(const char* k, int def, long long lo = -1000000000, long long hi = 1000000000) const;
+    bool boolean(const char* k, bool def) const {
+        if (!has(k)) return def;
+        if (!j_[k].is_boolean()) fail(k, "must be true or false");
+        return j_[k].get<bool>();
+    }
+    std::string string(const char* k, const std::string& def = {}) const {
+        if (!has(k)) return def;
+        if (!j_[k].is_string()) fail(k, "must be a string");
+        return j_[k].get<std::string>();
+    }
+    Vec2 vec(const char* k, Vec2 def) const {
+        if (!has(k)) return def;
+        return to_vec(j_[k], k, false);
+    }
+    Vec2 to_vec(const json& v, const char* k, bool number_is_uniform) const {
+        if (number_is_uniform && v.is_number()) return {v.get<double>(), v.get<double>()};
+        if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number()) fail(k, "must be [x, y]");
+        return {v[0].get<double>(), v[1].get<double>()};
+    }
+    Color color(const char* k, Color def) const {
+        if (!has(k)) return def;
+        return to_color(j_[k], k);
+    }
+    Color to_color(const json& v, const char* k) const;
+    // "method", ["method", "text"] or {"node": path, "call": method, "arg": text}, the node
+    // and the text being optional in the last.
+    CallTarget call(const char* k) const;
+    const json& raw(const char* k) const { return j_[k]; }
+
+private:
+    const json& j_;
+    const std::string& where_;
+};
+
+}  // namespace engine
