@@ -4,8 +4,8 @@
 // that list into invoke() and into the names the template loader checks.
 //
 // A method takes nothing, the body of an area report (Node*), or a text that the template
-// binds to the call (std::string_view): a button wired as ["compra", "torre_arqueros"] calls
-// compra("torre_arqueros"). The loader refuses a text bound to a method that takes none, and
+// binds to the call (std::string_view): a button wired as ["buy", "tower"] calls
+// buy("tower"). The loader refuses a text bound to a method that takes none, and
 // a method that takes one wired without it.
 //
 //   class escenario : public engine::Logic<escenario, engine::Node> {

@@ -224,7 +224,7 @@ public:
     virtual void focus_changed(bool /*focused*/) {}
     // Template-wired calls (button presses, animation call keys, area reports) arrive here
     // by method name; `arg` is the body for area reports, `text` what the template binds to
-    // the call (["compra", "torre_arqueros"]). Answers false for unknown methods.
+    // the call (["buy", "tower"]). Answers false for unknown methods.
     virtual bool invoke(std::string_view /*method*/, Node* /*arg*/ = nullptr, std::string_view /*text*/ = {}) { return false; }
     virtual void hash_state(Hasher& h) const;
     virtual void draw(Renderer& /*r*/, const Transform& /*global*/, const Color& /*tint*/) const {}

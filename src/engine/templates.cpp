@@ -63,6 +63,14 @@ void check_call(const std::vector<TemplateRecord>& recs, const LogicRegistry& re
         throw AssetError(rec.where + ": field '" + field + "' calls '" + method + "' of kind '" + tr.logic +
                          "' without the text it takes, e.g. [\"" + method + "\", \"...\"]");
     }
+    if (auto allowed = e->needs.texts.find(method); takes_text && allowed != e->needs.texts.end()) {
+        if (std::find(allowed->second.begin(), allowed->second.end(), call.arg) == allowed->second.end()) {
+            std::string list;
+            for (const auto& t : allowed->second) list += (list.empty() ? "" : ", ") + t;
+            throw AssetError(rec.where + ": field '" + field + "' binds '" + call.arg + "' to '" + method + "' of kind '" +
+                             tr.logic + "', which takes one of: " + list);
+        }
+    }
 }
 
 // Every template-wired call: presses, area reports, timeouts and animation call keys.

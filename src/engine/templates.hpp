@@ -43,6 +43,9 @@ struct Requirements {
     std::vector<std::string> sounds;      // samples the kind plays from the sound bank
     std::vector<std::string> templates;   // other templates it instantiates
     std::optional<unsigned> layer;        // the collision layer the kind sets itself
+    // For a method that takes a bound text, the texts a template may bind to it; a method not
+    // listed takes any.
+    std::map<std::string, std::vector<std::string>, std::less<>> texts;
 };
 
 // Maps logic kinds to factories. A kind names the node type it builds on, so that a

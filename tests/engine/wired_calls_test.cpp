@@ -44,6 +44,9 @@ struct ConTienda {
     ConTienda(const std::string& kind, const std::string& on_press) {
         registry.add<Tienda>("tienda", NodeType::Node);
         registry.add<TiendaFina>("tienda_fina", NodeType::Node);
+        Requirements pocas;  // a shop that sells two things only
+        pocas.texts["compra"] = {"casucha", "torre_magia1"};
+        registry.add<Tienda>("tienda_corta", NodeType::Node, pocas);
         std::filesystem::create_directories(dir / "scenes");
         std::ofstream(dir / "scenes" / "x.json") << "{\"root\": {\"name\": \"x\", \"logic\": \"" << kind
                                                  << "\", \"children\": [{\"name\": \"b\", \"type\": \"button\", \"on_press\": "
@@ -72,6 +75,7 @@ TEST(WiredCalls, APressReachesTheMethodWithTheTextBoundToIt) {
         {"tienda", R"("abre")", "(abre)"},
         {"tienda_fina", R"(["envuelve", "flecha"])", "envuelto flecha"},
         {"tienda_fina", R"(["compra", "torre_magia1"])", "torre_magia1"},
+        {"tienda_corta", R"(["compra", "torre_magia1"])", "torre_magia1"},
     };
     for (const auto& c : casos) {
         ConTienda t(c.kind, c.on_press);
@@ -107,5 +111,19 @@ TEST(WiredCalls, TheLoaderRefusesACallThatDoesNotFitTheMethod) {
         } catch (const AssetError& e) {
             EXPECT_NE(std::string(e.what()).find(c.expected), std::string::npos) << e.what();
         }
+    }
+}
+
+TEST(WiredCalls, TheLoaderRefusesATextTheKindDoesNotTake) {
+    ConTienda t("tienda_corta", R"(["compra", "torre_arqueros"])");
+    TemplateLibrary lib(t.dir, t.registry);
+    try {
+        lib.get("x");
+        ADD_FAILURE() << "loaded a text the kind does not take";
+    } catch (const AssetError& e) {
+        EXPECT_NE(std::string(e.what()).find("x.json: node 'x/b': field 'on_press' binds 'torre_arqueros' to 'compra' of kind "
+                                             "'tienda_corta', which takes one of: casucha, torre_magia1"),
+                  std::string::npos)
+            << e.what();
     }
 }

@@ -42,9 +42,12 @@ std::vector<botonera_espacio::Compra> botonera_espacio::compras(engine::Template
 engine::Requirements botonera_espacio::requisitos(const Nombre&) {
     auto r = sin_capa();
     r.parts.push_back({"cerrar_botonera", engine::NodeType::Button});
-    // Whatever it may sell: every building kind with a price.
+    // Whatever it may sell: every building kind with a price, and nothing else.
+    auto& vendibles = r.texts[COMPRA];
     for (const Ficha& f : catalogo()) {
-        if (a_la_venta(&f)) r.templates.push_back(f.nombre);
+        if (!a_la_venta(&f)) continue;
+        r.templates.push_back(f.nombre);
+        vendibles.push_back(f.nombre);
     }
     r.sounds = {escenario::ERROR};
     return r;
@@ -57,9 +60,7 @@ void botonera_espacio::ready() {
     // The prices shown are the kinds' own.
     for (const auto& c : children()) {
         const std::string* k = vende(*c);
-        if (!k) continue;
-        if (!a_la_venta(ficha(*k))) throw engine::AssetError(name() + ": '" + c->name() + "' sells '" + *k + "', which is no building");
-        if (auto* l = c->find_as<engine::Label>("precio")) l->set_text(std::to_string(precio(*k)));
+        if (auto* l = k ? c->find_as<engine::Label>("precio") : nullptr) l->set_text(std::to_string(precio(*k)));
     }
 }
 
