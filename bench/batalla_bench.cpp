@@ -245,16 +245,16 @@ void BM_Dibujo(benchmark::State& state) {
     platform::Offscreen pantalla(ATALAYA_ASSETS);
     const auto n = state.range(0);
     p.multitud(n);
-    pantalla.renderer().set_giros(false);
+    pantalla.renderer().set_turned_copies(false);
     pantalla.draw(p.juego.tree);  // pictures and text are rasterised on first use
-    pantalla.renderer().set_giros(state.range(1) != 0);
+    pantalla.renderer().set_turned_copies(state.range(1) != 0);
     const auto t0 = std::chrono::steady_clock::now();
     pantalla.draw(p.juego.tree);  // and the turned copies on theirs
     const double frio = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
     for (auto _ : state) pantalla.draw(p.juego.tree);
     state.counters["cold_ms"] = frio;
-    state.counters["turned_copies"] = static_cast<double>(pantalla.renderer().cache_giros().copias());
-    state.counters["cache_mib"] = static_cast<double>(pantalla.renderer().cache_giros().bytes()) / (1024.0 * 1024.0);
+    state.counters["turned_copies"] = static_cast<double>(pantalla.renderer().turned_cache().copies());
+    state.counters["cache_mib"] = static_cast<double>(pantalla.renderer().turned_cache().bytes()) / (1024.0 * 1024.0);
 }
 
 // A frame of the window's loop against a 60 fps clock: its logic and drawing, timed, then
@@ -267,7 +267,7 @@ public:
         juego_.tree.run_frame(1);
         pantalla_.draw(juego_.tree);
         const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-        if (preparar_) pantalla_.renderer().sube(4.0);
+        if (preparar_) pantalla_.renderer().upload(4.0);
         due_ += std::chrono::microseconds(16'667);
         std::this_thread::sleep_until(due_);
         return ms;
@@ -305,7 +305,7 @@ void BM_PrimerFrame(benchmark::State& state) {
         juego.tree.set_audio(&audio);
         platform::Offscreen pantalla(ATALAYA_ASSETS);
         juego.tree.set_scene_now(app::kPrimeraPantalla);
-        if (preparar) pantalla.renderer().prepara(juego.library.pictures_from(app::kPrimeraPantalla), 1);
+        if (preparar) pantalla.renderer().prepare(juego.library.pictures_from(app::kPrimeraPantalla), 1);
         Bucle bucle(juego, pantalla, preparar);
         bucle.durante(0.5);
         dynamic_cast<atalaya::eltejon&>(*juego.tree.current_scene()).saltar();

@@ -24,7 +24,7 @@
 #include "app/juego.hpp"
 #include "app/reloj.hpp"
 #include "platform/sdl_audio.hpp"
-#include "platform/sdl_ventana.hpp"
+#include "platform/sdl_window.hpp"
 #include "platform/sdl_video.hpp"
 
 namespace app {
@@ -97,7 +97,7 @@ public:
     explicit Tiempos(SDL_Renderer* r) : on_(puesta("ATALAYA_TIEMPOS")), r_(r) {
         SDL_RendererInfo info;
         if (SDL_GetRendererInfo(r, &info) == 0) nombre_ = info.name;
-        if (platform::gl_sin_gpu(r)) nombre_ += " (drawn by the CPU)";
+        if (platform::gl_without_gpu(r)) nombre_ += " (drawn by the CPU)";
         ms_.reserve(kFrames);
     }
     void empieza() {
@@ -113,11 +113,11 @@ public:
         const std::size_t unidades = tree.group_members("malos").size() + tree.group_members("buenos").size();
         std::cerr << "atalaya: drawing " << ms_[kFrames / 2] << " ms a frame (90% under " << ms_[kFrames * 9 / 10] << "), " << nombre_
                   << ' ' << w << 'x' << h << ", " << unidades << " on the battlefield";
-        if (draw.giros()) {
-            const platform::CacheGiros& c = draw.cache_giros();
-            std::cerr << ", " << c.fallos() - fallos_ << " turned copies made (" << c.copias() << " kept, "
+        if (draw.turned_copies()) {
+            const platform::TurnedCache& c = draw.turned_cache();
+            std::cerr << ", " << c.misses() - fallos_ << " turned copies made (" << c.copies() << " kept, "
                       << c.bytes() / 1024 << " KiB)";
-            fallos_ = c.fallos();
+            fallos_ = c.misses();
         }
         std::cerr << '\n';
         ms_.clear();
@@ -162,7 +162,7 @@ public:
 
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
-    std::optional<platform::Ventana> marco;
+    std::optional<platform::WindowFrame> marco;
 
 private:
     SDL_Renderer* crea_renderer();
@@ -209,7 +209,7 @@ SDL_Renderer* Escritorio::crea_renderer() {
     // under Xvfb) costs several cores for what SDL's own software renderer draws on part of one
     // (the idle battle, measured under Xvfb: about 150% of a core against 40% at 1280x720, 270%
     // against 30% at 1920x1080).
-    if (r && !puesta("SDL_RENDER_DRIVER") && platform::gl_sin_gpu(r)) {  // a driver asked for by name is kept
+    if (r && !puesta("SDL_RENDER_DRIVER") && platform::gl_without_gpu(r)) {  // a driver asked for by name is kept
         SDL_DestroyRenderer(r);
         r = nullptr;
     }
@@ -230,7 +230,7 @@ int Escritorio::abre(const std::filesystem::path& assets) {
     }
     SDL_RenderSetLogicalSize(renderer, 1920, 1080);
     marco.emplace(window, renderer);
-    if (!platform::pon_icono(window, assets / "pictures" / "tejon.svg")) {
+    if (!platform::set_window_icon(window, assets / "pictures" / "tejon.svg")) {
         std::cerr << "atalaya: no window icon: " << IMG_GetError() << '\n';
     }
     flecha_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
@@ -277,7 +277,7 @@ private:
     void dibuja();
 
     Escritorio& escritorio_;
-    platform::Ventana& marco_;
+    platform::WindowFrame& marco_;
     platform::MixerAudio mixer_;
     platform::SilentAudio silencio_;
     engine::AudioSink* sonido_;
@@ -302,13 +302,13 @@ Ventana::Ventana(Escritorio& escritorio, std::unique_ptr<Juego> juego, const std
     // battlefield, "giros" with the copies only, "fondo" with the battlefield only.
     if (const char* c = std::getenv("ATALAYA_COPIAS")) {
         const std::string_view v(c);
-        draw_.set_giros(draw_.giros() && v == "giros");
-        draw_.set_fondo_escalado(v == "fondo");
+        draw_.set_turned_copies(draw_.turned_copies() && v == "giros");
+        draw_.set_scaled_backdrop(v == "fondo");
     }
     juego_->tree.set_scene_now(escena);
     // Every picture rasterised ahead, in the order the screens first show them, on the
     // cores the loop leaves free; each texture made in some frame's spare time.
-    draw_.prepara(juego_->library.pictures_from(escena), std::clamp(std::thread::hardware_concurrency(), 2u, 4u) - 1);
+    draw_.prepare(juego_->library.pictures_from(escena), std::clamp(std::thread::hardware_concurrency(), 2u, 4u) - 1);
 }
 
 Ventana::~Ventana() {
@@ -363,14 +363,14 @@ bool Ventana::atiende_eventos() {
 void Ventana::tecla_pulsada(const SDL_KeyboardEvent& k) {
     if (k.repeat) return;
     if (k.keysym.sym == SDLK_F11 || (k.keysym.sym == SDLK_RETURN && (k.keysym.mod & KMOD_ALT))) {
-        marco_.alterna_pantalla_completa();
+        marco_.toggle_fullscreen();
     } else if (const char* nombre = tecla(k.keysym.sym)) {
         juego_->tree.key_pressed(nombre);
     }
 }
 
 void Ventana::evento_ventana(const SDL_WindowEvent& w) {
-    if (w.event == SDL_WINDOWEVENT_SIZE_CHANGED) marco_.tamano_cambiado();
+    if (w.event == SDL_WINDOWEVENT_SIZE_CHANGED) marco_.size_changed();
     if (w.event == SDL_WINDOWEVENT_FOCUS_LOST) juego_->tree.focus(false);
     if (w.event == SDL_WINDOWEVENT_FOCUS_GAINED) juego_->tree.focus(true);
 }
@@ -380,7 +380,7 @@ void Ventana::avanza() {
     const double dt = static_cast<double>(now - last_) / static_cast<double>(SDL_GetPerformanceFrequency());
     last_ = now;
     reloj_.avanza(juego_->tree, dt);
-    marco_.cada_frame();
+    marco_.on_frame();
     escritorio_.senala(juego_->tree.target_at(juego_->tree.pointer()) != nullptr);
 }
 
@@ -390,7 +390,7 @@ void Ventana::dibuja() {
     juego_->tree.draw(draw_);
     SDL_RenderPresent(escritorio_.renderer);
     tiempos_.acaba(juego_->tree, draw_);
-    draw_.sube(kSubida);
+    draw_.upload(kSubida);
     compas_.esperar();
 }
 
