@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "app/juego.hpp"
+#include "app/game.hpp"
 #include "engine/templates.hpp"
 #include "platform/rasterizer.hpp"
 
@@ -36,8 +36,8 @@ bool iguales(SDL_Surface* a, SDL_Surface* b) {
 }
 
 TEST(Rasterizer, PicturesComeInTheOrderTheScreensShowThemEachOnce) {
-    app::Juego juego(ATALAYA_ASSETS);
-    const auto order = juego.library.pictures_from(app::kPrimeraPantalla);
+    app::Game juego(ATALAYA_ASSETS);
+    const auto order = juego.library.pictures_from(app::kFirstScreen);
     const std::set<const engine::Picture*> distintas(order.begin(), order.end());
     EXPECT_EQ(distintas.size(), order.size());
     const std::size_t intro = en(order, "espiral1.svg"), titulo = en(order, "titulo/paisaje.svg"),
@@ -49,7 +49,7 @@ TEST(Rasterizer, PicturesComeInTheOrderTheScreensShowThemEachOnce) {
 }
 
 TEST(Rasterizer, WhatTheWorkersHandOverIsThePictureItself) {
-    app::Juego juego(ATALAYA_ASSETS);
+    app::Game juego(ATALAYA_ASSETS);
     auto order = juego.library.pictures_from("principal");
     order.resize(std::min<std::size_t>(order.size(), 40));
     engine::Picture ausente{"/nonexistent/atalaya/roto.svg", 10, 10, 1.0};

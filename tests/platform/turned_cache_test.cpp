@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "app/juego.hpp"
+#include "app/game.hpp"
 #include "engine/math.hpp"
 #include "game/battlefield/catalogo.hpp"
 #include "game/battlefield/escenario.hpp"
@@ -100,7 +100,7 @@ const Pintado kPintados[] = {
 
 class TurnedCopies : public ::testing::Test {
 protected:
-    app::Juego juego{ATALAYA_ASSETS};
+    app::Game juego{ATALAYA_ASSETS};
     platform::Offscreen pantalla{ATALAYA_ASSETS};
     std::uint32_t fondo = 0;
 
@@ -256,7 +256,7 @@ TEST(ScaledBackdrop, TheBattlefieldScaledOnceLooksAsScaledEveryFrame) {
     ASSERT_NE(sdl, nullptr) << SDL_GetError();
     SDL_RenderSetLogicalSize(sdl, 1920, 1080);
     {
-        app::Juego juego{ATALAYA_ASSETS};
+        app::Game juego{ATALAYA_ASSETS};
         platform::SdlRenderer draw(sdl, ATALAYA_ASSETS);
         const engine::Picture& mapa = juego.library.picture("mapa.svg");
         const engine::Picture& lobo = juego.library.picture("lobo/tronco.svg");
