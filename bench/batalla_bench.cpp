@@ -43,9 +43,9 @@
 #include <fstream>
 #include <thread>
 
-#include "app/guion.hpp"
-#include "app/juego.hpp"
-#include "app/reproductor.hpp"
+#include "app/script.hpp"
+#include "app/game.hpp"
+#include "app/script_player.hpp"
 #include "game/attackers/atacante.hpp"
 #include "game/battlefield/catalogo.hpp"
 #include "game/battlefield/escenario.hpp"
@@ -59,7 +59,7 @@
 namespace {
 
 struct Partida {
-    app::Juego juego{ATALAYA_ASSETS};
+    app::Game juego{ATALAYA_ASSETS};
     platform::SilentAudio audio;
     atalaya::escenario* esc = nullptr;
     Partida() {
@@ -108,17 +108,17 @@ void BM_BatallaEntera(benchmark::State& state) {
 
 void BM_BatallaDefendida(benchmark::State& state) {
     constexpr long long kFrames = 90'000;
-    const std::vector<app::Evento> guion = app::lee_guion(ATALAYA_ESTRATEGIA);
+    const std::vector<app::Event> guion = app::read_script(ATALAYA_ESTRATEGIA);
     std::int64_t frames = 0;
     int vidas = 0;
     for (auto _ : state) {
         state.PauseTiming();
         auto p = std::make_unique<Partida>();
-        app::Reproductor reproductor(guion, ATALAYA_ESTRATEGIA);
+        app::ScriptPlayer reproductor(guion, ATALAYA_ESTRATEGIA);
         state.ResumeTiming();
         try {
             for (long long f = 1; f <= kFrames; ++f) {
-                reproductor.entrega(p->juego.tree, f);
+                reproductor.deliver(p->juego.tree, f);
                 p->juego.tree.run_frame(1);
             }
         } catch (const app::ScriptError& e) {
@@ -155,18 +155,18 @@ double residente_mib() {
 void BM_Soak(benchmark::State& state) {
     constexpr int kBatallas = 30;
     constexpr long long kFrames = 90'000;
-    const std::vector<app::Evento> guion = app::lee_guion(ATALAYA_ESTRATEGIA);
+    const std::vector<app::Event> guion = app::read_script(ATALAYA_ESTRATEGIA);
     for (auto _ : state) {
         Partida p;
         std::vector<double> ms, mib;
         std::uint64_t estado = 0;
         for (int b = 0; b < kBatallas; ++b) {
             if (b > 0) p.juego.tree.set_scene_now("principal");
-            app::Reproductor reproductor(guion, ATALAYA_ESTRATEGIA);
+            app::ScriptPlayer reproductor(guion, ATALAYA_ESTRATEGIA);
             const double t0 = cpu_ms();
             try {
                 for (long long f = 1; f <= kFrames; ++f) {
-                    reproductor.entrega(p.juego.tree, f);
+                    reproductor.deliver(p.juego.tree, f);
                     p.juego.tree.run_frame(1);
                 }
             } catch (const app::ScriptError& e) {
@@ -245,29 +245,29 @@ void BM_Dibujo(benchmark::State& state) {
     platform::Offscreen pantalla(ATALAYA_ASSETS);
     const auto n = state.range(0);
     p.multitud(n);
-    pantalla.renderer().set_giros(false);
+    pantalla.renderer().set_turned_copies(false);
     pantalla.draw(p.juego.tree);  // pictures and text are rasterised on first use
-    pantalla.renderer().set_giros(state.range(1) != 0);
+    pantalla.renderer().set_turned_copies(state.range(1) != 0);
     const auto t0 = std::chrono::steady_clock::now();
     pantalla.draw(p.juego.tree);  // and the turned copies on theirs
     const double frio = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
     for (auto _ : state) pantalla.draw(p.juego.tree);
     state.counters["cold_ms"] = frio;
-    state.counters["turned_copies"] = static_cast<double>(pantalla.renderer().cache_giros().copias());
-    state.counters["cache_mib"] = static_cast<double>(pantalla.renderer().cache_giros().bytes()) / (1024.0 * 1024.0);
+    state.counters["turned_copies"] = static_cast<double>(pantalla.renderer().turned_cache().copies());
+    state.counters["cache_mib"] = static_cast<double>(pantalla.renderer().turned_cache().bytes()) / (1024.0 * 1024.0);
 }
 
 // A frame of the window's loop against a 60 fps clock: its logic and drawing, timed, then
 // the spare time for textures, then a sleep until the next frame is due.
 class Bucle {
 public:
-    Bucle(app::Juego& j, platform::Offscreen& o, bool preparar) : juego_(j), pantalla_(o), preparar_(preparar) {}
+    Bucle(app::Game& j, platform::Offscreen& o, bool preparar) : juego_(j), pantalla_(o), preparar_(preparar) {}
     double frame() {
         const auto t0 = std::chrono::steady_clock::now();
         juego_.tree.run_frame(1);
         pantalla_.draw(juego_.tree);
         const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-        if (preparar_) pantalla_.renderer().sube(4.0);
+        if (preparar_) pantalla_.renderer().upload(4.0);
         due_ += std::chrono::microseconds(16'667);
         std::this_thread::sleep_until(due_);
         return ms;
@@ -291,7 +291,7 @@ public:
     }
 
 private:
-    app::Juego& juego_;
+    app::Game& juego_;
     platform::Offscreen& pantalla_;
     bool preparar_;
     std::chrono::steady_clock::time_point due_ = std::chrono::steady_clock::now();
@@ -300,12 +300,12 @@ private:
 void BM_PrimerFrame(benchmark::State& state) {
     const bool batalla = state.range(0) == 1, preparar = state.range(1) == 1;
     for (auto _ : state) {
-        app::Juego juego(ATALAYA_ASSETS);
+        app::Game juego(ATALAYA_ASSETS);
         platform::SilentAudio audio;
         juego.tree.set_audio(&audio);
         platform::Offscreen pantalla(ATALAYA_ASSETS);
-        juego.tree.set_scene_now(app::kPrimeraPantalla);
-        if (preparar) pantalla.renderer().prepara(juego.library.pictures_from(app::kPrimeraPantalla), 1);
+        juego.tree.set_scene_now(app::kFirstScreen);
+        if (preparar) pantalla.renderer().prepare(juego.library.pictures_from(app::kFirstScreen), 1);
         Bucle bucle(juego, pantalla, preparar);
         bucle.durante(0.5);
         dynamic_cast<atalaya::eltejon&>(*juego.tree.current_scene()).saltar();

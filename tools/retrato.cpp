@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/juego.hpp"
+#include "app/game.hpp"
 #include "engine/nodes.hpp"
 #include "game/battlefield/escenario.hpp"
 #include "platform/offscreen.hpp"
@@ -23,7 +23,7 @@ int main(int argc, char** argv) {
     }
     try {
         const auto assets = app::find_assets();
-        app::Juego juego(assets);
+        app::Game juego(assets);
         platform::SilentAudio audio;
         juego.tree.set_audio(&audio);
         platform::Offscreen pantalla(assets);

@@ -4,27 +4,27 @@
 #include <string>
 #include <vector>
 
-#include "app/ejecucion.hpp"
-#include "app/guion.hpp"
+#include "app/runs.hpp"
+#include "app/script.hpp"
 #include "engine/templates.hpp"
 
 int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
     std::string error;
-    const auto o = app::parse_opciones(args, error);
+    const auto o = app::parse_options(args, error);
     if (!o) {
-        std::cerr << "atalaya: " << error << '\n' << app::kUso;
+        std::cerr << "atalaya: " << error << '\n' << app::kUsage;
         return 2;
     }
     if (o->help) {
-        std::cout << app::kUso;
+        std::cout << app::kUsage;
         return 0;
     }
     if (o->version) {
         std::cout << "atalaya " << app::kVersion << '\n';
         return 0;
     }
-    if (!app::comprueba_archivos(*o, error)) {
+    if (!app::check_files(*o, error)) {
         std::cerr << "atalaya: " << error << '\n';
         return 2;
     }

@@ -17,7 +17,7 @@ Offscreen::Offscreen(const std::filesystem::path& assets) {
     if (!window_) throw engine::AssetError(std::string("screenshots: ") + SDL_GetError());
     renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
     if (!renderer_) throw engine::AssetError(std::string("screenshots: ") + SDL_GetError());
-    target_ = SDL_CreateTexture(renderer_, SdlRenderer::kFormato, SDL_TEXTUREACCESS_TARGET, 1920, 1080);
+    target_ = SDL_CreateTexture(renderer_, SdlRenderer::kFormat, SDL_TEXTUREACCESS_TARGET, 1920, 1080);
     SDL_SetRenderTarget(renderer_, target_);
     draw_ = std::make_unique<SdlRenderer>(renderer_, assets);
 }

@@ -40,7 +40,7 @@ void check_wav(const std::string& path) {
 // relocate at every start for nothing.
 }  // namespace
 
-struct Mezclador {
+struct MixerLibrary {
     void* lib = nullptr;
     std::string error;  // why it could not be loaded
     decltype(&Mix_OpenAudio) open_audio = nullptr;
@@ -55,15 +55,15 @@ struct Mezclador {
 namespace {
 
 template <typename F>
-bool simbolo(void* lib, F& f, const char* name) {
+bool load_symbol(void* lib, F& f, const char* name) {
     f = reinterpret_cast<F>(dlsym(lib, name));
     return f != nullptr;
 }
 
 // The library, loaded on first use and kept for the process; null when it cannot be loaded.
-const Mezclador& mezclador() {
-    static const Mezclador m = [] {
-        Mezclador r;
+const MixerLibrary& mixer_library() {
+    static const MixerLibrary m = [] {
+        MixerLibrary r;
         for (const char* file : {"libSDL2_mixer-2.0.so.0", "libSDL2_mixer.so"}) {
             if ((r.lib = dlopen(file, RTLD_NOW | RTLD_LOCAL))) break;
             if (r.error.empty()) r.error = dlerror();
@@ -72,13 +72,13 @@ const Mezclador& mezclador() {
             r.error += " (install libsdl2-mixer-2.0-0)";
             return r;
         }
-        const bool all = simbolo(r.lib, r.open_audio, "Mix_OpenAudio") && simbolo(r.lib, r.close_audio, "Mix_CloseAudio") &&
-                         simbolo(r.lib, r.allocate_channels, "Mix_AllocateChannels") && simbolo(r.lib, r.volume, "Mix_Volume") &&
-                         simbolo(r.lib, r.load_wav_rw, "Mix_LoadWAV_RW") && simbolo(r.lib, r.free_chunk, "Mix_FreeChunk") &&
-                         simbolo(r.lib, r.play_channel_timed, "Mix_PlayChannelTimed");
+        const bool all = load_symbol(r.lib, r.open_audio, "Mix_OpenAudio") && load_symbol(r.lib, r.close_audio, "Mix_CloseAudio") &&
+                         load_symbol(r.lib, r.allocate_channels, "Mix_AllocateChannels") && load_symbol(r.lib, r.volume, "Mix_Volume") &&
+                         load_symbol(r.lib, r.load_wav_rw, "Mix_LoadWAV_RW") && load_symbol(r.lib, r.free_chunk, "Mix_FreeChunk") &&
+                         load_symbol(r.lib, r.play_channel_timed, "Mix_PlayChannelTimed");
         if (!all) {
             dlclose(r.lib);
-            r = Mezclador{};
+            r = MixerLibrary{};
             r.error = "libSDL2_mixer-2.0.so.0 lacks the functions the game plays sound with";
         }
         return r;
@@ -98,7 +98,7 @@ int SilentAudio::load(const std::string& path) {
 }
 
 bool MixerAudio::open() {
-    const Mezclador& m = mezclador();
+    const MixerLibrary& m = mixer_library();
     if (!m.lib) {
         error_ = m.error;
         return false;

@@ -12,7 +12,7 @@ struct Mix_Chunk;
 
 namespace platform {
 
-struct Mezclador;
+struct MixerLibrary;
 
 // Checks samples and plays nothing: the headless runner, and windows without a sound card.
 class SilentAudio : public engine::AudioSink {
@@ -39,7 +39,7 @@ protected:
     void apply_gain(double gain) override;
 
 private:
-    const Mezclador* mix_ = nullptr;  // SDL2_mixer, loaded by open()
+    const MixerLibrary* mix_ = nullptr;  // SDL2_mixer, loaded by open()
     bool open_ = false;
     std::string error_;
     std::map<std::string, int> handles_;

@@ -55,14 +55,14 @@ std::filesystem::path find_font(const std::filesystem::path& assets, engine::Tex
                         face, bold);
 }
 
-bool gl_sin_gpu(SDL_Renderer* r) {
+bool gl_without_gpu(SDL_Renderer* r) {
     SDL_RendererInfo info;
     if (SDL_GetRendererInfo(r, &info) != 0 || std::string_view(info.name).substr(0, 6) != "opengl") return false;
     using GetString = const unsigned char* (*)(unsigned);
     const auto get = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
-    const unsigned char* nombre = get ? get(0x1F01) : nullptr;  // GL_RENDERER
-    if (!nombre) return false;
-    const std::string_view n(reinterpret_cast<const char*>(nombre));
+    const unsigned char* name = get ? get(0x1F01) : nullptr;  // GL_RENDERER
+    if (!name) return false;
+    const std::string_view n(reinterpret_cast<const char*>(name));
     for (const char* cpu : {"llvmpipe", "softpipe", "swrast", "Software Rasterizer"}) {
         if (n.find(cpu) != std::string_view::npos) return true;
     }
@@ -71,7 +71,7 @@ bool gl_sin_gpu(SDL_Renderer* r) {
 
 namespace {
 
-bool es_software(SDL_Renderer* r) {
+bool is_software(SDL_Renderer* r) {
     SDL_RendererInfo info;
     return SDL_GetRendererInfo(r, &info) == 0 &&
            ((info.flags & SDL_RENDERER_SOFTWARE) != 0 || std::string_view(info.name) == "software");
@@ -80,7 +80,7 @@ bool es_software(SDL_Renderer* r) {
 }  // namespace
 
 SdlRenderer::SdlRenderer(SDL_Renderer* r, const std::filesystem::path& assets)
-    : r_(r), software_(es_software(r)), sin_gpu_(software_ || gl_sin_gpu(r)), giros_on_(software_), giros_(r) {
+    : r_(r), software_(is_software(r)), no_gpu_(software_ || gl_without_gpu(r)), turned_on_(software_), turned_cache_(r) {
     for (engine::TextFont f : {engine::TextFont::Body, engine::TextFont::Display}) {
         for (bool bold : {false, true}) font_files_[face_index(f)][bold] = find_font(assets, f, bold);
     }
@@ -90,8 +90,8 @@ SdlRenderer::SdlRenderer(SDL_Renderer* r, const std::filesystem::path& assets)
 
 SdlRenderer::~SdlRenderer() {
     raster_.reset();
-    giros_.vacia();
-    for (auto& [p, f] : fondos_) SDL_DestroyTexture(f.tex);
+    turned_cache_.clear();
+    for (auto& [p, f] : backdrops_) SDL_DestroyTexture(f.tex);
     for (auto& [p, t] : pictures_) SDL_DestroyTexture(t.tex);
     for (auto& [k, t] : texts_) SDL_DestroyTexture(t.tex);
     for (auto& [k, f] : fonts_) TTF_CloseFont(f);
@@ -115,27 +115,27 @@ void SdlRenderer::begin_frame(engine::Color clear) {
     }
 }
 
-SdlRenderer::Textura SdlRenderer::picture_texture(const engine::Picture& p) {
+SdlRenderer::Texture SdlRenderer::picture_texture(const engine::Picture& p) {
     auto it = pictures_.find(&p);
     if (it != pictures_.end()) return it->second;
-    const Rasterizada r = raster_ ? raster_->toma(p) : rasteriza(p);
-    Textura tx{SDL_CreateTextureFromSurface(r_, r.surface), r.opaca};
+    const Rasterized r = raster_ ? raster_->take(p) : rasterize(p);
+    Texture tx{SDL_CreateTextureFromSurface(r_, r.surface), r.opaque};
     SDL_FreeSurface(r.surface);
     if (!tx.tex) throw engine::AssetError(p.path + ": cannot make a texture: " + SDL_GetError());
     pictures_[&p] = tx;
     return tx;
 }
 
-void SdlRenderer::prepara(std::vector<const engine::Picture*> order, unsigned workers) {
+void SdlRenderer::prepare(std::vector<const engine::Picture*> order, unsigned workers) {
     std::erase_if(order, [&](const engine::Picture* p) { return pictures_.count(p) > 0; });
-    raster_ = std::make_unique<Rasterizador>(std::move(order), workers);
+    raster_ = std::make_unique<Rasterizer>(std::move(order), workers);
 }
 
-void SdlRenderer::sube(double ms) {
+void SdlRenderer::upload(double ms) {
     if (!raster_) return;
     const Uint64 freq = SDL_GetPerformanceFrequency();
     const Uint64 end = SDL_GetPerformanceCounter() + static_cast<Uint64>(ms * 1e-3 * static_cast<double>(freq));
-    for (const engine::Picture* p : raster_->listas()) {
+    for (const engine::Picture* p : raster_->ready()) {
         if (SDL_GetPerformanceCounter() >= end) break;
         picture_texture(*p);
     }
@@ -160,27 +160,27 @@ void SdlRenderer::draw_texture(SDL_Texture* tex, double w, double h, const engin
     // A picture without transparency, drawn at full opacity, is copied rather than blended.
     SDL_SetTextureBlendMode(tex, opaque && tint.a >= 1.0 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     if (flip == SDL_FLIP_NONE && std::abs(angle) < 1e-9) {
-        if (fondo_on_ && sin_gpu_ && draw_fondo(tex, dst, tint, opaque)) return;
+        if (backdrop_on_ && no_gpu_ && draw_backdrop(tex, dst, tint, opaque)) return;
         SDL_RenderCopyF(r_, tex, nullptr, &dst);
         return;
     }
     // Turned or mirrored: from a copy turned beforehand, drawn into its bounding box. SDL's own
     // way is left for what the copies cannot take.
-    if (giros_on_) {
+    if (turned_on_) {
         // Made at the size it takes in the output's pixels, so that SDL copies it as it is.
         float kx = 1.0f, ky = 1.0f;
         SDL_RenderGetScale(r_, &kx, &ky);
-        const int ancho = static_cast<int>(std::lround(w * sx * kx)), alto = static_cast<int>(std::lround(h * sy * ky));
-        if (const CacheGiros::Giro* g = giros_.giro(tex, -angle, flip != SDL_FLIP_NONE, ancho, alto)) {
+        const int width = static_cast<int>(std::lround(w * sx * kx)), height = static_cast<int>(std::lround(h * sy * ky));
+        if (const TurnedCache::Copy* g = turned_cache_.get(tex, -angle, flip != SDL_FLIP_NONE, width, height)) {
             // Down to the whole pixel, as SDL places its own turned sprites. SDL truncates the
             // rectangle it is given once scaled: a quarter pixel past the whole pixel keeps it there.
-            auto logico = [](double px, double k) { return static_cast<float>((px + (px < 0 ? -0.25 : 0.25)) / k); };
+            auto logical = [](double px, double k) { return static_cast<float>((px + (px < 0 ? -0.25 : 0.25)) / k); };
             const double x = std::floor(centre.x * kx - g->w * 0.5), y = std::floor(centre.y * ky - g->h * 0.5);
-            const SDL_FRect box{logico(x, kx), logico(y, ky), logico(g->w, kx), logico(g->h, ky)};
+            const SDL_FRect box{logical(x, kx), logical(y, ky), logical(g->w, kx), logical(g->h, ky)};
             SDL_SetTextureColorMod(g->tex, to_byte(tint.r), to_byte(tint.g), to_byte(tint.b));
             SDL_SetTextureAlphaMod(g->tex, to_byte(tint.a));
             // Mirrored only, an opaque picture stays opaque; turned, its corners are clear.
-            SDL_SetTextureBlendMode(g->tex, opaque && tint.a >= 1.0 && g->grados == 0.0 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+            SDL_SetTextureBlendMode(g->tex, opaque && tint.a >= 1.0 && g->degrees == 0.0 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
             SDL_RenderCopyF(r_, g->tex, nullptr, &box);
             return;
         }
@@ -188,7 +188,7 @@ void SdlRenderer::draw_texture(SDL_Texture* tex, double w, double h, const engin
     SDL_RenderCopyExF(r_, tex, nullptr, &dst, -angle, nullptr, flip);
 }
 
-bool SdlRenderer::draw_fondo(SDL_Texture* tex, const SDL_FRect& dst, const engine::Color& tint, bool opaque) {
+bool SdlRenderer::draw_backdrop(SDL_Texture* tex, const SDL_FRect& dst, const engine::Color& tint, bool opaque) {
     int lw = 0, lh = 0;
     SDL_RenderGetLogicalSize(r_, &lw, &lh);
     if (lw <= 0 || lh <= 0 || std::abs(dst.x) > 0.5f || std::abs(dst.y) > 0.5f || std::abs(dst.w - static_cast<float>(lw)) > 0.5f ||
@@ -202,22 +202,22 @@ bool SdlRenderer::draw_fondo(SDL_Texture* tex, const SDL_FRect& dst, const engin
     // so that it copies the scaled picture into it pixel for pixel.
     const int w = static_cast<int>(dst.w * kx), h = static_cast<int>(dst.h * ky);
     if (w <= 0 || h <= 0) return false;
-    Fondo& f = fondos_[tex];
+    Backdrop& f = backdrops_[tex];
     if (!f.tex || f.w != w || f.h != h) {
         // Scaled once, by the renderer itself, into a texture of that size.
         if (f.tex) SDL_DestroyTexture(f.tex);
-        f = Fondo{SDL_CreateTexture(r_, kFormato, SDL_TEXTUREACCESS_TARGET, w, h), w, h};
-        SDL_Texture* antes = SDL_GetRenderTarget(r_);
+        f = Backdrop{SDL_CreateTexture(r_, kFormat, SDL_TEXTUREACCESS_TARGET, w, h), w, h};
+        SDL_Texture* previous = SDL_GetRenderTarget(r_);
         if (!f.tex || SDL_SetRenderTarget(r_, f.tex) != 0) {
             if (f.tex) SDL_DestroyTexture(f.tex);
-            fondos_.erase(tex);
+            backdrops_.erase(tex);
             return false;
         }
         SDL_SetTextureColorMod(tex, 255, 255, 255);
         SDL_SetTextureAlphaMod(tex, 255);
         SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
         SDL_RenderCopy(r_, tex, nullptr, nullptr);
-        SDL_SetRenderTarget(r_, antes);
+        SDL_SetRenderTarget(r_, previous);
         SDL_SetTextureScaleMode(f.tex, SDL_ScaleModeNearest);  // always drawn 1:1
     }
     SDL_SetTextureColorMod(f.tex, to_byte(tint.r), to_byte(tint.g), to_byte(tint.b));
@@ -228,16 +228,16 @@ bool SdlRenderer::draw_fondo(SDL_Texture* tex, const SDL_FRect& dst, const engin
 }
 
 void SdlRenderer::forget_texture(SDL_Texture* tex) {
-    giros_.olvida(tex);
-    if (auto it = fondos_.find(tex); it != fondos_.end()) {
+    turned_cache_.forget(tex);
+    if (auto it = backdrops_.find(tex); it != backdrops_.end()) {
         SDL_DestroyTexture(it->second.tex);
-        fondos_.erase(it);
+        backdrops_.erase(it);
     }
 }
 
 void SdlRenderer::draw_picture(const engine::Picture& p, const engine::Transform& t, const engine::Color& tint) {
-    const Textura tx = picture_texture(p);
-    draw_texture(tx.tex, p.width, p.height, t, tint, tx.opaca);
+    const Texture tx = picture_texture(p);
+    draw_texture(tx.tex, p.width, p.height, t, tint, tx.opaque);
 }
 
 void SdlRenderer::draw_rect(engine::Vec2 size, const engine::Transform& t, const engine::Color& color) {
@@ -306,7 +306,7 @@ void SdlRenderer::draw_text(std::string_view text, const engine::TextStyle& styl
             }
         }
         Text tx;
-        if (SDL_Surface* conv = SDL_ConvertSurfaceFormat(out, kFormato, 0)) {
+        if (SDL_Surface* conv = SDL_ConvertSurfaceFormat(out, kFormat, 0)) {
             SDL_FreeSurface(out);
             out = conv;
         }

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "engine/backend.hpp"
-#include "platform/rasterizador.hpp"
-#include "platform/giros.hpp"
+#include "platform/rasterizer.hpp"
+#include "platform/turned_cache.hpp"
 
 typedef struct _TTF_Font TTF_Font;
 
@@ -27,12 +27,12 @@ std::filesystem::path find_font_in(const std::vector<std::filesystem::path>& dir
 
 // Whether the renderer is OpenGL drawn by the CPU: Mesa's llvmpipe and kin (a machine with no
 // GPU driver, or Xvfb).
-bool gl_sin_gpu(SDL_Renderer* r);
+bool gl_without_gpu(SDL_Renderer* r);
 
 class SdlRenderer : public engine::Renderer {
 public:
     // The pixel format of every texture, and of the offscreen target.
-    static constexpr Uint32 kFormato = SDL_PIXELFORMAT_ARGB8888;
+    static constexpr Uint32 kFormat = SDL_PIXELFORMAT_ARGB8888;
 
     SdlRenderer(SDL_Renderer* r, const std::filesystem::path& assets);
     ~SdlRenderer() override;
@@ -41,10 +41,10 @@ public:
 
     // Rasterises `order`'s pictures on `workers` threads from now on, so that a picture's
     // first draw finds its pixels ready (and waits at most for the picture in a worker's hands).
-    void prepara(std::vector<const engine::Picture*> order, unsigned workers);
+    void prepare(std::vector<const engine::Picture*> order, unsigned workers);
     // Makes textures of pictures already rasterised, for about `ms` milliseconds at most: spare
     // time at the end of a frame, so that the first frame that shows them has nothing left to do.
-    void sube(double ms);
+    void upload(double ms);
 
     void begin_frame(engine::Color clear);
     void draw_picture(const engine::Picture& p, const engine::Transform& t, const engine::Color& tint) override;
@@ -57,16 +57,16 @@ public:
     // The current frame's pixels, ARGB8888, row after row.
     std::vector<std::uint32_t> read_pixels(int width, int height);
 
-    // Turned and mirrored pictures and texts drawn from copies turned once (CacheGiros). On by
+    // Turned and mirrored pictures and texts drawn from copies turned once (TurnedCache). On by
     // default with SDL's software renderer, where SDL_RenderCopyEx is dear; never on elsewhere.
-    void set_giros(bool on) { giros_on_ = on && software_; }
-    bool giros() const { return giros_on_; }
-    CacheGiros& cache_giros() { return giros_; }
+    void set_turned_copies(bool on) { turned_on_ = on && software_; }
+    bool turned_copies() const { return turned_on_; }
+    TurnedCache& turned_cache() { return turned_cache_; }
     // A picture covering the whole logical screen, unturned (the battlefield), drawn pixel for
     // pixel from a copy scaled once to the window's size, when there is no GPU to scale it every
     // frame. On by default; it only matters under a logical size other than the output's.
-    void set_fondo_escalado(bool on) { fondo_on_ = on; }
-    std::size_t fondos() const { return fondos_.size(); }  // full-screen pictures kept scaled
+    void set_scaled_backdrop(bool on) { backdrop_on_ = on; }
+    std::size_t backdrops() const { return backdrops_.size(); }  // full-screen pictures kept scaled
 
 private:
     struct Text {
@@ -74,34 +74,34 @@ private:
         int w = 0, h = 0;
         std::uint64_t last_used = 0;
     };
-    struct Textura {
+    struct Texture {
         SDL_Texture* tex = nullptr;
-        bool opaca = false;  // no transparent pixel: copied, not blended, at full opacity
+        bool opaque = false;  // no transparent pixel: copied, not blended, at full opacity
     };
-    Textura picture_texture(const engine::Picture& p);
+    Texture picture_texture(const engine::Picture& p);
     TTF_Font* font(engine::TextFont face, int size, bool bold, int outline);
     void draw_texture(SDL_Texture* tex, double w, double h, const engine::Transform& t, const engine::Color& tint,
                       bool opaque = false);
     // The full-screen picture from its copy at the output's size; false when it cannot be.
-    bool draw_fondo(SDL_Texture* tex, const SDL_FRect& dst, const engine::Color& tint, bool opaque);
+    bool draw_backdrop(SDL_Texture* tex, const SDL_FRect& dst, const engine::Color& tint, bool opaque);
     void forget_texture(SDL_Texture* tex);
 
     SDL_Renderer* r_;
     std::filesystem::path font_files_[2][2];  // [face][bold]
-    std::map<const engine::Picture*, Textura> pictures_;
+    std::map<const engine::Picture*, Texture> pictures_;
     std::map<std::tuple<engine::TextFont, int, bool, int>, TTF_Font*> fonts_;
     using TextKey = std::tuple<std::string, engine::TextFont, int, bool, int, std::uint32_t, std::uint32_t>;
     std::map<TextKey, Text> texts_;
     std::uint64_t frame_ = 0;
-    std::unique_ptr<Rasterizador> raster_;
-    bool software_ = false, sin_gpu_ = false;
-    bool giros_on_ = false, fondo_on_ = true;
-    CacheGiros giros_;
-    struct Fondo {
+    std::unique_ptr<Rasterizer> raster_;
+    bool software_ = false, no_gpu_ = false;
+    bool turned_on_ = false, backdrop_on_ = true;
+    TurnedCache turned_cache_;
+    struct Backdrop {
         SDL_Texture* tex = nullptr;
         int w = 0, h = 0;
     };
-    std::map<SDL_Texture*, Fondo> fondos_;  // by the picture's own texture
+    std::map<SDL_Texture*, Backdrop> backdrops_;  // by the picture's own texture
 };
 
 }  // namespace platform

@@ -11,8 +11,8 @@
 #include <set>
 #include <sstream>
 
-#include "app/guion.hpp"
-#include "app/opciones.hpp"
+#include "app/script.hpp"
+#include "app/options.hpp"
 
 namespace fs = std::filesystem;
 
@@ -177,16 +177,16 @@ TEST(Headless, TheTitleScreenMoves) {
 }
 
 TEST(Script, ParsesEveryEventAndSortsThemByFrame) {
-    const auto ev = app::parse_guion("# comment\n\n20 press pausa  # inline\n3 click 10 20.5\nauto-next\n4 rclick 1 2\n", "s");
+    const auto ev = app::parse_script("# comment\n\n20 press pausa  # inline\n3 click 10 20.5\nauto-next\n4 rclick 1 2\n", "s");
     ASSERT_EQ(ev.size(), 4u);
-    EXPECT_EQ(ev[0].tipo, app::Evento::Tipo::AutoNext);
+    EXPECT_EQ(ev[0].type, app::Event::Type::AutoNext);
     EXPECT_EQ(ev[1].frame, 3);
     EXPECT_DOUBLE_EQ(ev[1].y, 20.5);
-    EXPECT_EQ(ev[2].tipo, app::Evento::Tipo::RClick);
-    EXPECT_EQ(ev[3].nombre, "pausa");
-    EXPECT_EQ(ev[3].linea, 3);
+    EXPECT_EQ(ev[2].type, app::Event::Type::RClick);
+    EXPECT_EQ(ev[3].name, "pausa");
+    EXPECT_EQ(ev[3].line, 3);
     for (const char* bad : {"x click 1 2", "0 click 1 2", "5 jump", "5 press", "5 click 1 2 3", "5"}) {
-        EXPECT_THROW(app::parse_guion(bad, "s"), app::ScriptError) << bad;
+        EXPECT_THROW(app::parse_script(bad, "s"), app::ScriptError) << bad;
     }
 }
 
@@ -376,12 +376,12 @@ TEST(Script, AcceptsAUtf8ByteOrderMark) {
         {bom, 0},
     };
     for (const auto& c : casos) {
-        std::vector<app::Evento> ev;
-        ASSERT_NO_THROW(ev = app::parse_guion(c.text, "s")) << c.text;
+        std::vector<app::Event> ev;
+        ASSERT_NO_THROW(ev = app::parse_script(c.text, "s")) << c.text;
         EXPECT_EQ(ev.size(), c.events) << c.text;
     }
-    EXPECT_EQ(app::parse_guion(bom + "3 click 1 2\n", "s").front().frame, 3);
-    EXPECT_THROW(app::parse_guion("3 click 1 2\n" + bom + "4 click 1 2\n", "s"), app::ScriptError) << "only at the start";
+    EXPECT_EQ(app::parse_script(bom + "3 click 1 2\n", "s").front().frame, 3);
+    EXPECT_THROW(app::parse_script("3 click 1 2\n" + bom + "4 click 1 2\n", "s"), app::ScriptError) << "only at the start";
     const fs::path f = escribe("bom.txt", bom + "2 key p\n");
     const Salida s = corre("--headless --frames 3 --scene principal --script " + f.string() + " --report -");
     ASSERT_EQ(s.code, 0) << s.err;
@@ -393,7 +393,7 @@ TEST(Script, ErrorsEchoAtMostSixtyCharactersOfANameOrValue) {
     const std::string eco = std::string(60, 'a') + "\u2026";
     auto guion = [&](const std::string& text) {
         try {
-            app::parse_guion(text, "s");
+            app::parse_script(text, "s");
         } catch (const app::ScriptError& e) {
             return std::string(e.what());
         }
@@ -419,7 +419,7 @@ TEST(Script, ErrorsEchoAtMostSixtyCharactersOfANameOrValue) {
     };
     for (const auto& args : opciones) {
         std::string error;
-        EXPECT_FALSE(app::parse_opciones(args, error));
+        EXPECT_FALSE(app::parse_options(args, error));
         EXPECT_LT(error.size(), 200u) << error.substr(0, 300);
         EXPECT_NE(error.find(std::string(58, 'a') + "\u2026'"), std::string::npos) << error.substr(0, 300);
     }

@@ -22,9 +22,9 @@
 #include <string>
 #include <vector>
 
-#include "app/guion.hpp"
-#include "app/juego.hpp"
-#include "app/reproductor.hpp"
+#include "app/script.hpp"
+#include "app/game.hpp"
+#include "app/script_player.hpp"
 #include "guionista.hpp"
 #include "platform/sdl_audio.hpp"
 #include "vigia.hpp"
@@ -59,7 +59,7 @@ constexpr const char* kFuente = "atalaya_fuzz";
 // script parser and delivered through the script player, exactly as the runner would.
 Resultado genera(std::uint64_t semilla, long long frames, const fs::path& assets, std::vector<std::uint64_t>& hashes) {
     Resultado r;
-    app::Juego juego(assets);
+    app::Game juego(assets);
     platform::SilentAudio audio;
     juego.tree.set_audio(&audio);
     fuzz::Vigia vigia(juego.tree);
@@ -76,16 +76,16 @@ Resultado genera(std::uint64_t semilla, long long frames, const fs::path& assets
                 const std::string linea = std::to_string(f) + " " + *e;
                 r.guion += linea + "\n";
                 ++eventos;
-                std::vector<app::Evento> ev = app::parse_guion(linea, kFuente);
+                std::vector<app::Event> ev = app::parse_script(linea, kFuente);
                 // auto-next takes effect after the frame's events, as in a whole script.
-                if (ev.front().tipo == app::Evento::Tipo::AutoNext) {
+                if (ev.front().type == app::Event::Type::AutoNext) {
                     auto_next = true;
                     continue;
                 }
-                app::Reproductor(std::move(ev), kFuente).entrega(juego.tree, f);
+                app::ScriptPlayer(std::move(ev), kFuente).deliver(juego.tree, f);
                 vigia.tras_evento();
             }
-            if (auto_next) app::Reproductor(app::parse_guion(std::to_string(f) + " auto-next", kFuente), kFuente).entrega(juego.tree, f);
+            if (auto_next) app::ScriptPlayer(app::parse_script(std::to_string(f) + " auto-next", kFuente), kFuente).deliver(juego.tree, f);
             juego.tree.run_frame(1);
             vigia.tras_evento();
             if (std::string e = vigia.comprueba(); !e.empty()) {
@@ -110,14 +110,14 @@ Resultado genera(std::uint64_t semilla, long long frames, const fs::path& assets
 // The same script from its text, through one script player as the headless runner plays it.
 std::string repite(const std::string& guion, long long frames, const fs::path& assets, const std::vector<std::uint64_t>& hashes,
                    long long& frame) {
-    app::Juego juego(assets);
+    app::Game juego(assets);
     platform::SilentAudio audio;
     juego.tree.set_audio(&audio);
     try {
-        app::Reproductor reproductor(app::parse_guion(guion, kFuente), kFuente);
+        app::ScriptPlayer reproductor(app::parse_script(guion, kFuente), kFuente);
         juego.tree.set_scene_now("principal");
         for (frame = 1; frame <= frames; ++frame) {
-            reproductor.entrega(juego.tree, frame);
+            reproductor.deliver(juego.tree, frame);
             juego.tree.run_frame(1);
             if (juego.tree.state_hash() != hashes[static_cast<std::size_t>(frame - 1)]) {
                 return "determinism: replaying the script gives another state hash at this frame";

@@ -7,29 +7,29 @@
 #include <string>
 #include <vector>
 
-#include "app/guion.hpp"
+#include "app/script.hpp"
 #include "engine/scene_tree.hpp"
 
 namespace app {
 
-class Reproductor {
+class ScriptPlayer {
 public:
-    // `fuente` names the script in error messages.
-    Reproductor(std::vector<Evento> guion, std::string fuente);
+    // `name` is what error messages call the script.
+    ScriptPlayer(std::vector<Event> script, std::string name);
 
     // Opens frame `frame` of the tree (the first is 1) and delivers what is due in it; the
     // caller then runs the frame. A press that finds no single button raises ScriptError.
-    void entrega(engine::SceneTree& tree, long long frame);
+    void deliver(engine::SceneTree& tree, long long frame);
 
 private:
-    void entrega(engine::SceneTree& tree, const Evento& e) const;
+    void deliver(engine::SceneTree& tree, const Event& e) const;
 
-    std::vector<Evento> guion_;
-    std::string fuente_;
+    std::vector<Event> script_;
+    std::string name_;
     std::size_t next_ = 0;
     bool auto_next_ = false;
     // The battlefield that the next-wave button is pressed on, found again once it has gone.
-    engine::NodeRef<engine::Node> escenario_;
+    engine::NodeRef<engine::Node> battlefield_;
 };
 
 }  // namespace app

@@ -1,4 +1,4 @@
-#include "app/reproductor.hpp"
+#include "app/script_player.hpp"
 
 #include "engine/nodes.hpp"
 #include "game/battlefield/escenario.hpp"
@@ -15,34 +15,34 @@ void collect_buttons(engine::Node& n, const std::string& name, std::vector<engin
 
 }  // namespace
 
-Reproductor::Reproductor(std::vector<Evento> guion, std::string fuente) : guion_(std::move(guion)), fuente_(std::move(fuente)) {}
+ScriptPlayer::ScriptPlayer(std::vector<Event> script, std::string name) : script_(std::move(script)), name_(std::move(name)) {}
 
-void Reproductor::entrega(engine::SceneTree& tree, long long frame) {
+void ScriptPlayer::deliver(engine::SceneTree& tree, long long frame) {
     tree.begin_frame();  // so that what the input does is traced in this frame
-    for (; next_ < guion_.size() && guion_[next_].frame <= frame; ++next_) {
-        const Evento& e = guion_[next_];
-        if (e.tipo == Evento::Tipo::AutoNext) auto_next_ = true;
-        else if (e.frame == frame) entrega(tree, e);
+    for (; next_ < script_.size() && script_[next_].frame <= frame; ++next_) {
+        const Event& e = script_[next_];
+        if (e.type == Event::Type::AutoNext) auto_next_ = true;
+        else if (e.frame == frame) deliver(tree, e);
     }
     if (auto_next_) {
-        engine::Node* n = escenario_.get();
+        engine::Node* n = battlefield_.get();
         if (!n || n->tree() != &tree) {
             n = tree.find(atalaya::kRutaEscenario);
-            escenario_ = n;
+            battlefield_ = n;
         }
-        if (auto* esc = dynamic_cast<atalaya::escenario*>(n);
-            esc && esc->siguiente()->is_visible_in_tree() && esc->siguiente()->can_process()) {
-            esc->siguiente()->press();
+        if (auto* battlefield = dynamic_cast<atalaya::escenario*>(n);
+            battlefield && battlefield->siguiente()->is_visible_in_tree() && battlefield->siguiente()->can_process()) {
+            battlefield->siguiente()->press();
         }
     }
 }
 
-void Reproductor::entrega(engine::SceneTree& tree, const Evento& e) const {
-    switch (e.tipo) {
-        case Evento::Tipo::Click:
-        case Evento::Tipo::RClick: {
+void ScriptPlayer::deliver(engine::SceneTree& tree, const Event& e) const {
+    switch (e.type) {
+        case Event::Type::Click:
+        case Event::Type::RClick: {
             engine::MouseEvent m;
-            m.button = e.tipo == Evento::Tipo::Click ? engine::MouseButton::Left : engine::MouseButton::Right;
+            m.button = e.type == Event::Type::Click ? engine::MouseButton::Left : engine::MouseButton::Right;
             m.position = {e.x, e.y};
             m.pressed = true;
             tree.mouse_button(m);
@@ -50,10 +50,10 @@ void Reproductor::entrega(engine::SceneTree& tree, const Evento& e) const {
             tree.mouse_button(m);
             break;
         }
-        case Evento::Tipo::Press: {
+        case Event::Type::Press: {
             std::vector<engine::Button*> found;
-            collect_buttons(tree.root(), e.nombre, found);
-            if (e.cerca && found.size() > 1) {
+            collect_buttons(tree.root(), e.name, found);
+            if (e.nearest && found.size() > 1) {
                 // The nearest one to the point; the first found of equally near ones.
                 const engine::Vec2 p{e.x, e.y};
                 engine::Button* best = found.front();
@@ -63,8 +63,8 @@ void Reproductor::entrega(engine::SceneTree& tree, const Evento& e) const {
                 found = {best};
             }
             if (found.size() != 1) {
-                std::string msg = fuente_ + ":" + std::to_string(e.linea) + ": frame " + std::to_string(e.frame) + ": press " +
-                                  e.nombre + ": ";
+                std::string msg = name_ + ":" + std::to_string(e.line) + ": frame " + std::to_string(e.frame) + ": press " +
+                                  e.name + ": ";
                 if (found.empty()) {
                     msg += "no visible button of that name takes input now";
                 } else {
@@ -76,16 +76,16 @@ void Reproductor::entrega(engine::SceneTree& tree, const Evento& e) const {
             found.front()->press();
             break;
         }
-        case Evento::Tipo::Key:
-            tree.key_pressed(e.nombre);
+        case Event::Type::Key:
+            tree.key_pressed(e.name);
             break;
-        case Evento::Tipo::Move:
+        case Event::Type::Move:
             tree.mouse_motion({e.x, e.y});
             break;
-        case Evento::Tipo::Focus:
-            tree.focus(e.dentro);
+        case Event::Type::Focus:
+            tree.focus(e.focus_in);
             break;
-        case Evento::Tipo::AutoNext:
+        case Event::Type::AutoNext:
             break;
     }
 }

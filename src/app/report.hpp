@@ -14,11 +14,11 @@
 
 namespace app {
 
-class Informe {
+class Report {
 public:
     // Feed every trace event here; counts restart when a battle starts.
-    void evento(std::int64_t frame, std::string_view event, std::string_view args);
-    nlohmann::json construye(const engine::SceneTree& tree) const;
+    void record(std::int64_t frame, std::string_view event, std::string_view args);
+    nlohmann::json build(const engine::SceneTree& tree) const;
 
 private:
     std::map<std::string, long long> spawned_, finished_, escaped_, sounds_, recruited_, fallen_;

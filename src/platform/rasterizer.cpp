@@ -1,4 +1,4 @@
-#include "platform/rasterizador.hpp"
+#include "platform/rasterizer.hpp"
 
 #include <SDL_image.h>
 
@@ -13,7 +13,7 @@ namespace platform {
 namespace {
 
 // Whether every pixel of a 32-bit surface is fully opaque.
-bool sin_transparencia(SDL_Surface* s) {
+bool fully_opaque(SDL_Surface* s) {
     if (SDL_MUSTLOCK(s)) SDL_LockSurface(s);
     bool all = true;
     for (int y = 0; y < s->h && all; ++y) {
@@ -31,7 +31,7 @@ bool sin_transparencia(SDL_Surface* s) {
 
 }  // namespace
 
-Rasterizada rasteriza(const engine::Picture& p) {
+Rasterized rasterize(const engine::Picture& p) {
     SDL_RWops* rw = SDL_RWFromFile(p.path.c_str(), "rb");
     if (!rw) throw engine::AssetError(p.path + ": cannot open picture: " + SDL_GetError());
     const int w = std::max(1, static_cast<int>(std::lround(p.width * p.raster_scale)));
@@ -43,96 +43,96 @@ Rasterizada rasteriza(const engine::Picture& p) {
     SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
     SDL_FreeSurface(loaded);
     if (!s) throw engine::AssetError(p.path + ": cannot convert the picture: " + SDL_GetError());
-    return {s, sin_transparencia(s)};
+    return {s, fully_opaque(s)};
 }
 
-Rasterizador::Rasterizador(std::vector<const engine::Picture*> order, unsigned workers) {
+Rasterizer::Rasterizer(std::vector<const engine::Picture*> order, unsigned workers) {
     for (const engine::Picture* p : order) {
-        if (entries_.emplace(p, Entrada{}).second) order_.push_back(p);
+        if (entries_.emplace(p, Entry{}).second) order_.push_back(p);
     }
     workers = std::max(1u, workers);
-    for (unsigned i = 0; i < workers; ++i) workers_.emplace_back([this] { trabaja(); });
+    for (unsigned i = 0; i < workers; ++i) workers_.emplace_back([this] { work(); });
 }
 
 namespace {
 
 // SDL keeps each thread's error message in thread-local storage that only its own threads
 // free at their end.
-struct LimpiaHilo {
-    ~LimpiaHilo() { SDL_TLSCleanup(); }
+struct ThreadCleanup {
+    ~ThreadCleanup() { SDL_TLSCleanup(); }
 };
 
 }  // namespace
 
-Rasterizador::~Rasterizador() {
+Rasterizer::~Rasterizer() {
     {
         std::lock_guard lk(mutex_);
         stop_ = true;
     }
     for (std::thread& t : workers_) t.join();
     for (auto& [p, e] : entries_) {
-        if (e.estado == Estado::Lista) SDL_FreeSurface(e.r.surface);
+        if (e.state == State::Ready) SDL_FreeSurface(e.r.surface);
     }
 }
 
-void Rasterizador::trabaja() {
-    const LimpiaHilo limpia;
+void Rasterizer::work() {
+    const ThreadCleanup cleanup;
     std::unique_lock lk(mutex_);
     while (!stop_) {
-        while (next_ < order_.size() && entries_[order_[next_]].estado != Estado::Pendiente) ++next_;
+        while (next_ < order_.size() && entries_[order_[next_]].state != State::Pending) ++next_;
         if (next_ == order_.size()) return;
         const engine::Picture* p = order_[next_++];
-        Entrada& e = entries_[p];  // map nodes stay put while others are added or changed
-        e.estado = Estado::EnMano;
+        Entry& e = entries_[p];  // map nodes stay put while others are added or changed
+        e.state = State::InHand;
         lk.unlock();
-        Rasterizada r;
+        Rasterized r;
         std::string error;
         try {
-            r = rasteriza(*p);
+            r = rasterize(*p);
         } catch (const std::exception& ex) {
             error = ex.what();
         }
         lk.lock();
         e.r = r;
         e.error = std::move(error);
-        e.estado = Estado::Lista;
-        done_.push_back(p);
-        ++hechas_;
+        e.state = State::Ready;
+        ready_.push_back(p);
+        ++done_;
         changed_.notify_all();
     }
 }
 
-Rasterizada Rasterizador::toma(const engine::Picture& p) {
+Rasterized Rasterizer::take(const engine::Picture& p) {
     std::unique_lock lk(mutex_);
     auto it = entries_.find(&p);
-    if (it == entries_.end() || it->second.estado == Estado::Tomada) {
+    if (it == entries_.end() || it->second.state == State::Taken) {
         lk.unlock();
-        return rasteriza(p);
+        return rasterize(p);
     }
-    Entrada& e = it->second;
-    if (e.estado == Estado::Pendiente) {  // no worker has come to it yet: do it here
-        e.estado = Estado::Tomada;
-        ++hechas_;
+    Entry& e = it->second;
+    if (e.state == State::Pending) {  // no worker has come to it yet: do it here
+        e.state = State::Taken;
+        ++done_;
         lk.unlock();
-        return rasteriza(p);
+        return rasterize(p);
     }
-    changed_.wait(lk, [&] { return e.estado == Estado::Lista; });
-    e.estado = Estado::Tomada;
-    done_.erase(std::find(done_.begin(), done_.end(), &p));
-    const Rasterizada r = e.r;
+    changed_.wait(lk, [&] { return e.state == State::Ready; });
+    e.state = State::Taken;
+    ready_.erase(std::find(ready_.begin(), ready_.end(), &p));
+    const Rasterized r = e.r;
     e.r = {};
     if (!e.error.empty()) throw engine::AssetError(e.error);
     return r;
 }
 
-std::vector<const engine::Picture*> Rasterizador::listas() {
+std::vector<const engine::Picture*> Rasterizer::ready() {
     std::lock_guard lk(mutex_);
-    return done_;
+    return ready_;
 }
 
-std::size_t Rasterizador::hechas() {
+std::size_t Rasterizer::done() {
     std::lock_guard lk(mutex_);
-    return hechas_;
+    return done_;
 }
 
 }  // namespace platform

@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "app/reloj.hpp"
+#include "app/frame_clock.hpp"
 #include "engine/scene_tree.hpp"
 #include "support/mundo.hpp"
 
-using app::Reloj;
+using app::FrameClock;
 using engine::kFixedStep;
 
 namespace {
@@ -35,12 +35,12 @@ private:
 
 }  // namespace
 
-TEST(Reloj, AShownFrameRunsTheStepsDueAndTheWholeFramesAskedFor) {
-    constexpr auto real = Reloj::Modo::TiempoReal;
-    constexpr auto frame_a_frame = Reloj::Modo::FrameAFrame;
+TEST(FrameClock, AShownFrameRunsTheStepsDueAndTheWholeFramesAskedFor) {
+    constexpr auto real = FrameClock::Mode::RealTime;
+    constexpr auto frame_a_frame = FrameClock::Mode::FrameByFrame;
     const struct {
         const char* caso;
-        Reloj::Modo modo;
+        FrameClock::Mode modo;
         int por_frame;            // frames a shown frame, as the scene asks
         std::vector<double> dts;  // the real time of each shown frame, in fixed steps
         std::string esperado;     // what ran, shown frames apart by '|'
@@ -61,12 +61,12 @@ TEST(Reloj, AShownFrameRunsTheStepsDueAndTheWholeFramesAskedFor) {
         std::string log;
         tree.root().add(std::make_unique<Sonda>(&log));
         tree.set_frames_per_display(c.por_frame);
-        Reloj reloj(c.modo);
+        FrameClock reloj(c.modo);
         std::string hecho;
         for (const double dt : c.dts) {
             log.clear();
             const auto antes = tree.frame();
-            const int frames = reloj.avanza(tree, dt * kFixedStep);
+            const int frames = reloj.advance(tree, dt * kFixedStep);
             EXPECT_EQ(frames, tree.frame() - antes);
             hecho += (hecho.empty() ? "" : "|") + log;
         }
@@ -74,14 +74,14 @@ TEST(Reloj, AShownFrameRunsTheStepsDueAndTheWholeFramesAskedFor) {
     }
 }
 
-TEST(Reloj, TheBattlefieldsFastForwardSetsTheFramesAShownFrameRuns) {
+TEST(FrameClock, TheBattlefieldsFastForwardSetsTheFramesAShownFrameRuns) {
     prueba::Mundo m;
     m.escena("principal");
-    Reloj reloj(Reloj::Modo::TiempoReal);
+    FrameClock reloj(FrameClock::Mode::RealTime);
     for (const int esperado : {2, 3, 1, 2}) {
         m.tree.key_pressed("f");
         EXPECT_EQ(m.tree.frames_per_display(), esperado);
-        EXPECT_EQ(reloj.avanza(m.tree), esperado);
+        EXPECT_EQ(reloj.advance(m.tree), esperado);
     }
     m.escena("principal");
     EXPECT_EQ(m.tree.frames_per_display(), 1) << "a new scene starts at x1";

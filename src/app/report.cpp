@@ -1,4 +1,4 @@
-#include "app/informe.hpp"
+#include "app/report.hpp"
 
 #include "game/battlefield/escenario.hpp"
 #include "game/buildings/casucha.hpp"
@@ -9,7 +9,7 @@
 
 namespace app {
 
-void Informe::evento(std::int64_t, std::string_view event, std::string_view args) {
+void Report::record(std::int64_t, std::string_view event, std::string_view args) {
     auto first_word = [&] { return std::string(args.substr(0, args.find(' '))); };
     if (event == "scene" && args == "principal") {
         spawned_.clear();
@@ -33,7 +33,7 @@ void Informe::evento(std::int64_t, std::string_view event, std::string_view args
     }
 }
 
-nlohmann::json Informe::construye(const engine::SceneTree& tree) const {
+nlohmann::json Report::build(const engine::SceneTree& tree) const {
     nlohmann::json j;
     j["frames"] = tree.frame();
     j["scene"] = tree.current_scene_name();

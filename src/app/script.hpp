@@ -24,24 +24,24 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-struct Evento {
-    enum class Tipo { Click, RClick, Press, AutoNext, Key, Move, Focus };
-    Tipo tipo = Tipo::Click;
+struct Event {
+    enum class Type { Click, RClick, Press, AutoNext, Key, Move, Focus };
+    Type type = Type::Click;
     long long frame = 1;
     double x = 0, y = 0;
-    std::string nombre;
-    bool cerca = false;  // press: the one nearest to (x, y)
-    bool dentro = true;  // focus: in
-    int linea = 0;
+    std::string name;
+    bool nearest = false;  // press: the one nearest to (x, y)
+    bool focus_in = true;  // focus: in
+    int line = 0;
 };
 
 // Parses a script; a malformed line raises ScriptError naming the file and line. A UTF-8
 // byte-order mark at the start is skipped.
-std::vector<Evento> parse_guion(const std::string& text, const std::string& file);
-std::vector<Evento> lee_guion(const std::string& file);
+std::vector<Event> parse_script(const std::string& text, const std::string& file);
+std::vector<Event> read_script(const std::string& file);
 
 // What to warn about a script (as parsed, sorted) of which some events come after the last
 // frame of a run, so are never played: empty when all of them are played.
-std::string aviso_tardios(const std::vector<Evento>& guion, long long frames, const std::string& file);
+std::string late_events_warning(const std::vector<Event>& script, long long frames, const std::string& file);
 
 }  // namespace app

@@ -10,36 +10,36 @@
 namespace platform {
 
 // Sets the window's icon from an SVG picture; false (and no icon) when it cannot be read.
-bool pon_icono(SDL_Window* window, const std::filesystem::path& svg);
+bool set_window_icon(SDL_Window* window, const std::filesystem::path& svg);
 
-class Ventana {
+class WindowFrame {
 public:
-    static constexpr int kMinAncho = 960, kMinAlto = 540;  // 16:9, half the logical screen
+    static constexpr int kMinWidth = 960, kMinHeight = 540;  // 16:9, half the logical screen
 
-    Ventana(SDL_Window* window, SDL_Renderer* renderer);
+    WindowFrame(SDL_Window* window, SDL_Renderer* renderer);
 
     // F11 and Alt+Enter. Under a window manager this asks it for fullscreen; with none (a bare
     // X server) nobody would answer, so the window itself goes borderless over the display.
-    void alterna_pantalla_completa();
-    bool pantalla_completa() const { return modo_ != Modo::Ventana; }
+    void toggle_fullscreen();
+    bool fullscreen() const { return mode_ != Mode::Windowed; }
     // On SDL_WINDOWEVENT_SIZE_CHANGED.
-    void tamano_cambiado();
+    void size_changed();
     // Once a frame: a while after a toggle, checks what the desktop really did.
-    void cada_frame();
+    void on_frame();
 
 private:
-    enum class Modo { Ventana, Completa, AMano };
+    enum class Mode { Windowed, Fullscreen, ByHand };
     // Compares the window's real size with SDL's idea of it, and mends SDL's when they differ
     // (a refused fullscreen request leaves SDL believing in a size that never came).
-    void comprueba();
-    void a_mano();
-    void encaja();
+    void check();
+    void fullscreen_by_hand();
+    void fit();
 
     SDL_Window* window_;
     SDL_Renderer* renderer_;
-    Modo modo_ = Modo::Ventana;
-    SDL_Rect guardada_{};      // the window's place before fullscreen
-    Uint64 revisar_en_ = 0;    // SDL ticks; 0 when nothing is pending
+    Mode mode_ = Mode::Windowed;
+    SDL_Rect saved_{};     // the window's place before fullscreen
+    Uint64 check_at_ = 0;  // SDL ticks; 0 when nothing is pending
 };
 
 }  // namespace platform

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "app/juego.hpp"
+#include "app/game.hpp"
 #include "engine/templates.hpp"
-#include "platform/rasterizador.hpp"
+#include "platform/rasterizer.hpp"
 
 namespace {
 
@@ -35,9 +35,9 @@ bool iguales(SDL_Surface* a, SDL_Surface* b) {
     return true;
 }
 
-TEST(Rasterizador, PicturesComeInTheOrderTheScreensShowThemEachOnce) {
-    app::Juego juego(ATALAYA_ASSETS);
-    const auto order = juego.library.pictures_from(app::kPrimeraPantalla);
+TEST(Rasterizer, PicturesComeInTheOrderTheScreensShowThemEachOnce) {
+    app::Game juego(ATALAYA_ASSETS);
+    const auto order = juego.library.pictures_from(app::kFirstScreen);
     const std::set<const engine::Picture*> distintas(order.begin(), order.end());
     EXPECT_EQ(distintas.size(), order.size());
     const std::size_t intro = en(order, "espiral1.svg"), titulo = en(order, "titulo/paisaje.svg"),
@@ -48,42 +48,42 @@ TEST(Rasterizador, PicturesComeInTheOrderTheScreensShowThemEachOnce) {
     EXPECT_LT(batalla, atacante);
 }
 
-TEST(Rasterizador, WhatTheWorkersHandOverIsThePictureItself) {
-    app::Juego juego(ATALAYA_ASSETS);
+TEST(Rasterizer, WhatTheWorkersHandOverIsThePictureItself) {
+    app::Game juego(ATALAYA_ASSETS);
     auto order = juego.library.pictures_from("principal");
     order.resize(std::min<std::size_t>(order.size(), 40));
     engine::Picture ausente{"/nonexistent/atalaya/roto.svg", 10, 10, 1.0};
     order.insert(order.begin() + 5, &ausente);
     for (unsigned workers : {1u, 3u}) {
         SCOPED_TRACE(workers);
-        platform::Rasterizador r(order, workers);
+        platform::Rasterizer r(order, workers);
         // Backwards, so that some are ready, some in a worker's hands and some not reached.
         for (auto it = order.rbegin(); it != order.rend(); ++it) {
             if (*it == &ausente) {
                 try {
-                    r.toma(ausente);
+                    r.take(ausente);
                     ADD_FAILURE() << "a missing picture was rasterised";
                 } catch (const engine::AssetError& e) {
                     EXPECT_NE(std::string(e.what()).find(ausente.path), std::string::npos) << e.what();
                 }
                 continue;
             }
-            const platform::Rasterizada a = r.toma(**it), b = platform::rasteriza(**it);
+            const platform::Rasterized a = r.take(**it), b = platform::rasterize(**it);
             EXPECT_TRUE(iguales(a.surface, b.surface)) << (*it)->path;
-            EXPECT_EQ(a.opaca, b.opaca) << (*it)->path;
+            EXPECT_EQ(a.opaque, b.opaque) << (*it)->path;
             SDL_FreeSurface(a.surface);
             SDL_FreeSurface(b.surface);
         }
-        EXPECT_EQ(r.hechas(), order.size());
-        EXPECT_TRUE(r.listas().empty());
+        EXPECT_EQ(r.done(), order.size());
+        EXPECT_TRUE(r.ready().empty());
         // Given out once; asked again it is rasterised anew.
-        const platform::Rasterizada again = r.toma(*order.front());
+        const platform::Rasterized again = r.take(*order.front());
         EXPECT_NE(again.surface, nullptr);
         SDL_FreeSurface(again.surface);
     }
     // Stopped with pictures done and not taken: freed, which the sanitizer build checks.
-    platform::Rasterizador sin_tomar(order, 2);
-    while (sin_tomar.hechas() < 3) SDL_Delay(1);
+    platform::Rasterizer sin_tomar(order, 2);
+    while (sin_tomar.done() < 3) SDL_Delay(1);
 }
 
 }  // namespace

@@ -16,23 +16,23 @@
 
 namespace app {
 
-class Reloj {
+class FrameClock {
 public:
-    enum class Modo { TiempoReal, FrameAFrame };
+    enum class Mode { RealTime, FrameByFrame };
     static constexpr int kMaxCatchUp = 5;  // fixed steps a frame may run to catch up after a stall
 
-    explicit Reloj(Modo modo) : modo_(modo) {}
+    explicit FrameClock(Mode mode) : mode_(mode) {}
 
     // Runs one displayed frame on `tree`, `dt` seconds of real time after the last one (frame
     // by frame, the frame update is always of 1/60 s). Input for its first frame may have been
     // delivered into it already. Returns how many frames ran.
-    int avanza(engine::SceneTree& tree, double dt = engine::kFixedStep);
+    int advance(engine::SceneTree& tree, double dt = engine::kFixedStep);
 
 private:
-    int pasos_debidos(double dt);
+    int steps_due(double dt);
 
-    Modo modo_;
-    double acumulado_ = 0.0;  // real time not yet taken by fixed steps, in seconds
+    Mode mode_;
+    double accumulated_ = 0.0;  // real time not yet taken by fixed steps, in seconds
 };
 
 }  // namespace app

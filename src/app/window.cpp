@@ -1,8 +1,8 @@
 // The game in a window: 1280x720 at start, resizable down to 960x540, F11 or Alt+Enter for
 // fullscreen; the logical 1920x1080 screen is scaled to fit with bars and the mouse is mapped
 // into it; the cursor is a hand over what a click would reach. Each frame shown runs on the
-// frame clock in real time (app/reloj.hpp); 60 frames a second are shown, so the frame-counted
-// clocks keep the pace the game was designed for.
+// frame clock in real time (app/frame_clock.hpp); 60 frames a second are shown, so the
+// frame-counted clocks keep the pace the game was designed for.
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -20,11 +20,11 @@
 #include <thread>
 #include <vector>
 
-#include "app/ejecucion.hpp"
-#include "app/juego.hpp"
-#include "app/reloj.hpp"
+#include "app/runs.hpp"
+#include "app/game.hpp"
+#include "app/frame_clock.hpp"
 #include "platform/sdl_audio.hpp"
-#include "platform/sdl_ventana.hpp"
+#include "platform/sdl_window.hpp"
 #include "platform/sdl_video.hpp"
 
 namespace app {
@@ -32,7 +32,7 @@ namespace app {
 namespace {
 
 // The keys the game has shortcuts for, by the names the scene tree hears.
-const char* tecla(SDL_Keycode k) {
+const char* key_name(SDL_Keycode k) {
     switch (k) {
         case SDLK_SPACE: return "space";
         case SDLK_ESCAPE: return "escape";
@@ -44,16 +44,16 @@ const char* tecla(SDL_Keycode k) {
     }
 }
 
-constexpr double kSubida = 4.0;  // ms a frame may spend making textures of pictures rasterised ahead
+constexpr double kUploadMs = 4.0;  // ms a frame may spend making textures of pictures rasterised ahead
 
 // Paces the loop at 60 frames a second on the performance counter. Frame n is due n/60 s
 // after the schedule began, so no rounding builds up (SDL_Delay alone, in whole
 // milliseconds, runs about 62). A frame more than one period late starts a new schedule
 // from now, so a stall is not followed by a burst of quick frames.
-class Compas {
+class Pacer {
 public:
     // Waits until the next frame is due.
-    void esperar() {
+    void wait() {
         ++frames_;
         const Uint64 due = origin_ + frames_ * freq_ / kFrames;
         Uint64 now = SDL_GetPerformanceCounter();
@@ -83,7 +83,7 @@ private:
     Uint64 frames_ = 0;  // since origin_
 };
 
-bool puesta(const char* variable) {
+bool is_set(const char* variable) {
     const char* v = std::getenv(variable);
     return v && *v;
 }
@@ -92,32 +92,32 @@ bool puesta(const char* variable) {
 // the present) is timed on the performance counter, and every 300 frames its median and 90th
 // percentile go to standard error with the renderer's name, the window's size in pixels, the units
 // on the battlefield (of the groups "malos" and "buenos"), and the turned copies made meanwhile.
-class Tiempos {
+class DrawTimer {
 public:
-    explicit Tiempos(SDL_Renderer* r) : on_(puesta("ATALAYA_TIEMPOS")), r_(r) {
+    explicit DrawTimer(SDL_Renderer* r) : on_(is_set("ATALAYA_TIEMPOS")), r_(r) {
         SDL_RendererInfo info;
-        if (SDL_GetRendererInfo(r, &info) == 0) nombre_ = info.name;
-        if (platform::gl_sin_gpu(r)) nombre_ += " (drawn by the CPU)";
+        if (SDL_GetRendererInfo(r, &info) == 0) name_ = info.name;
+        if (platform::gl_without_gpu(r)) name_ += " (drawn by the CPU)";
         ms_.reserve(kFrames);
     }
-    void empieza() {
+    void start() {
         if (on_) t0_ = SDL_GetPerformanceCounter();
     }
-    void acaba(const engine::SceneTree& tree, platform::SdlRenderer& draw) {
+    void stop(const engine::SceneTree& tree, platform::SdlRenderer& draw) {
         if (!on_) return;
         ms_.push_back(static_cast<double>(SDL_GetPerformanceCounter() - t0_) * 1000.0 / static_cast<double>(SDL_GetPerformanceFrequency()));
         if (ms_.size() < kFrames) return;
         std::sort(ms_.begin(), ms_.end());
         int w = 0, h = 0;
         SDL_GetRendererOutputSize(r_, &w, &h);
-        const std::size_t unidades = tree.group_members("malos").size() + tree.group_members("buenos").size();
-        std::cerr << "atalaya: drawing " << ms_[kFrames / 2] << " ms a frame (90% under " << ms_[kFrames * 9 / 10] << "), " << nombre_
-                  << ' ' << w << 'x' << h << ", " << unidades << " on the battlefield";
-        if (draw.giros()) {
-            const platform::CacheGiros& c = draw.cache_giros();
-            std::cerr << ", " << c.fallos() - fallos_ << " turned copies made (" << c.copias() << " kept, "
+        const std::size_t units = tree.group_members("malos").size() + tree.group_members("buenos").size();
+        std::cerr << "atalaya: drawing " << ms_[kFrames / 2] << " ms a frame (90% under " << ms_[kFrames * 9 / 10] << "), " << name_
+                  << ' ' << w << 'x' << h << ", " << units << " on the battlefield";
+        if (draw.turned_copies()) {
+            const platform::TurnedCache& c = draw.turned_cache();
+            std::cerr << ", " << c.misses() - misses_ << " turned copies made (" << c.copies() << " kept, "
                       << c.bytes() / 1024 << " KiB)";
-            fallos_ = c.fallos();
+            misses_ = c.misses();
         }
         std::cerr << '\n';
         ms_.clear();
@@ -127,17 +127,17 @@ private:
     static constexpr std::size_t kFrames = 300;
     bool on_;
     SDL_Renderer* r_;
-    std::string nombre_;
+    std::string name_;
     Uint64 t0_ = 0;
-    std::uint64_t fallos_ = 0;
+    std::uint64_t misses_ = 0;
     std::vector<double> ms_;
 };
 
 // A window needs a display. Without one SDL quietly picks its offscreen driver and the game
 // would run on, unseen, until killed.
-constexpr const char* kSinPantalla = "atalaya: no display: set DISPLAY, or use --headless";
+constexpr const char* kNoDisplay = "atalaya: no display: set DISPLAY, or use --headless";
 
-engine::MouseButton boton(Uint8 b) {
+engine::MouseButton button_of(Uint8 b) {
     if (b == SDL_BUTTON_RIGHT) return engine::MouseButton::Right;
     if (b == SDL_BUTTON_MIDDLE) return engine::MouseButton::Middle;
     return engine::MouseButton::Left;
@@ -146,56 +146,56 @@ engine::MouseButton boton(Uint8 b) {
 // SDL and the window's share of it: the window, its renderer, its frame on the desktop and
 // the two cursors. Whatever was opened is closed in the reverse order, however far the
 // opening went.
-class Escritorio {
+class Desktop {
 public:
-    Escritorio() = default;
-    Escritorio(const Escritorio&) = delete;
-    Escritorio& operator=(const Escritorio&) = delete;
-    ~Escritorio();
+    Desktop() = default;
+    Desktop(const Desktop&) = delete;
+    Desktop& operator=(const Desktop&) = delete;
+    ~Desktop();
 
     // SDL with its video, refused with no display to show it on: 0, or the exit code.
-    int inicia();
+    int init();
     // The window and its renderer, its icon and the cursors: 0, or the exit code.
-    int abre(const std::filesystem::path& assets);
+    int open(const std::filesystem::path& assets);
     // The hand over whatever a click would reach, the arrow elsewhere.
-    void senala(bool sobre_algo);
+    void set_cursor(bool over_target);
 
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
-    std::optional<platform::Ventana> marco;
+    std::optional<platform::WindowFrame> window_frame;
 
 private:
-    SDL_Renderer* crea_renderer();
+    SDL_Renderer* create_renderer();
 
-    bool iniciado_ = false;
-    SDL_Cursor* flecha_ = nullptr;
-    SDL_Cursor* mano_ = nullptr;
-    bool sobre_algo_ = false;
+    bool initialized_ = false;
+    SDL_Cursor* arrow_ = nullptr;
+    SDL_Cursor* hand_ = nullptr;
+    bool over_target_ = false;
 };
 
-Escritorio::~Escritorio() {
-    if (mano_) SDL_FreeCursor(mano_);
-    if (flecha_) SDL_FreeCursor(flecha_);
+Desktop::~Desktop() {
+    if (hand_) SDL_FreeCursor(hand_);
+    if (arrow_) SDL_FreeCursor(arrow_);
     if (renderer) SDL_DestroyRenderer(renderer);
     if (window) SDL_DestroyWindow(window);
-    if (!iniciado_) return;
+    if (!initialized_) return;
     TTF_Quit();
     SDL_Quit();
 }
 
-int Escritorio::inicia() {
-    if (!puesta("DISPLAY") && !puesta("WAYLAND_DISPLAY") && !puesta("SDL_VIDEODRIVER")) {
-        std::cerr << kSinPantalla << '\n';
+int Desktop::init() {
+    if (!is_set("DISPLAY") && !is_set("WAYLAND_DISPLAY") && !is_set("SDL_VIDEODRIVER")) {
+        std::cerr << kNoDisplay << '\n';
         return 2;
     }
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
         std::cerr << "atalaya: cannot open a window: " << SDL_GetError() << " (try --headless)\n";
         return 1;
     }
-    iniciado_ = true;
+    initialized_ = true;
     if (const char* driver = SDL_GetCurrentVideoDriver();
         !driver || std::string_view(driver) == "offscreen" || std::string_view(driver) == "dummy") {
-        std::cerr << kSinPantalla << " (SDL's video driver is " << (driver ? driver : "none") << ")\n";
+        std::cerr << kNoDisplay << " (SDL's video driver is " << (driver ? driver : "none") << ")\n";
         return 2;
     }
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
@@ -203,143 +203,142 @@ int Escritorio::inicia() {
     return 0;
 }
 
-SDL_Renderer* Escritorio::crea_renderer() {
+SDL_Renderer* Desktop::create_renderer() {
     SDL_Renderer* r = SDL_CreateRenderer(window, -1, 0);
     // OpenGL drawn by the CPU (Mesa's llvmpipe and kin, as on a machine with no GPU driver or
     // under Xvfb) costs several cores for what SDL's own software renderer draws on part of one
     // (the idle battle, measured under Xvfb: about 150% of a core against 40% at 1280x720, 270%
     // against 30% at 1920x1080).
-    if (r && !puesta("SDL_RENDER_DRIVER") && platform::gl_sin_gpu(r)) {  // a driver asked for by name is kept
+    if (r && !is_set("SDL_RENDER_DRIVER") && platform::gl_without_gpu(r)) {  // a driver asked for by name is kept
         SDL_DestroyRenderer(r);
         r = nullptr;
     }
     return r ? r : SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
 }
 
-int Escritorio::abre(const std::filesystem::path& assets) {
+int Desktop::open(const std::filesystem::path& assets) {
     window = SDL_CreateWindow("Atalaya", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1280, 720,
                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window) {
         std::cerr << "atalaya: cannot open a window: " << SDL_GetError() << '\n';
         return 1;
     }
-    renderer = crea_renderer();
+    renderer = create_renderer();
     if (!renderer) {
         std::cerr << "atalaya: no renderer: " << SDL_GetError() << '\n';
         return 1;
     }
     SDL_RenderSetLogicalSize(renderer, 1920, 1080);
-    marco.emplace(window, renderer);
-    if (!platform::pon_icono(window, assets / "pictures" / "tejon.svg")) {
+    window_frame.emplace(window, renderer);
+    if (!platform::set_window_icon(window, assets / "pictures" / "tejon.svg")) {
         std::cerr << "atalaya: no window icon: " << IMG_GetError() << '\n';
     }
-    flecha_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
-    mano_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_HAND);
-    if (flecha_) SDL_SetCursor(flecha_);
+    arrow_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
+    hand_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_HAND);
+    if (arrow_) SDL_SetCursor(arrow_);
     return 0;
 }
 
-void Escritorio::senala(bool sobre_algo) {
-    if (sobre_algo == sobre_algo_) return;
-    sobre_algo_ = sobre_algo;
-    if (SDL_Cursor* c = sobre_algo ? mano_ : flecha_) SDL_SetCursor(c);
+void Desktop::set_cursor(bool over_target) {
+    if (over_target == over_target_) return;
+    over_target_ = over_target;
+    if (SDL_Cursor* c = over_target ? hand_ : arrow_) SDL_SetCursor(c);
 }
 
 // The sound device when it opens, silence otherwise (said on standard error when SDL_mixer
 // says why).
-engine::AudioSink* elige_sonido(platform::MixerAudio& mixer, platform::SilentAudio& silencio) {
+engine::AudioSink* choose_audio(platform::MixerAudio& mixer, platform::SilentAudio& silence) {
     if (mixer.open()) return &mixer;
     if (!mixer.error().empty()) std::cerr << "atalaya: no sound: " << mixer.error() << '\n';
-    return &silencio;
+    return &silence;
 }
 
 // The game played in an open window: input from SDL's events into the scene tree, each
 // frame run on the frame clock in real time, then drawn and paced at 60 frames a second.
-class Ventana {
+class GameWindow {
 public:
-    Ventana(Escritorio& escritorio, std::unique_ptr<Juego> juego, const std::filesystem::path& assets,
-            const std::string& escena);
-    Ventana(const Ventana&) = delete;
-    Ventana& operator=(const Ventana&) = delete;
-    ~Ventana();
+    GameWindow(Desktop& desktop, std::unique_ptr<Game> game, const std::filesystem::path& assets, const std::string& scene);
+    GameWindow(const GameWindow&) = delete;
+    GameWindow& operator=(const GameWindow&) = delete;
+    ~GameWindow();
 
     // Until the window is closed.
-    void corre();
+    void run();
 
 private:
     // Opens the frame and delivers its input; false once the window is asked to close.
-    bool atiende_eventos();
-    void tecla_pulsada(const SDL_KeyboardEvent& k);
-    void evento_ventana(const SDL_WindowEvent& w);
+    bool handle_events();
+    void key_down(const SDL_KeyboardEvent& k);
+    void window_event(const SDL_WindowEvent& w);
     // The frame's fixed steps and frame updates, and what the window itself checks each frame.
-    void avanza();
+    void advance();
     // Draws the frame, presents it and waits until the next one is due.
-    void dibuja();
+    void draw();
 
-    Escritorio& escritorio_;
-    platform::Ventana& marco_;
+    Desktop& desktop_;
+    platform::WindowFrame& window_frame_;
     platform::MixerAudio mixer_;
-    platform::SilentAudio silencio_;
-    engine::AudioSink* sonido_;
+    platform::SilentAudio silence_;
+    engine::AudioSink* audio_;
     platform::SdlRenderer draw_;
-    Tiempos tiempos_;
-    Reloj reloj_{Reloj::Modo::TiempoReal};
+    DrawTimer draw_timer_;
+    FrameClock frame_clock_{FrameClock::Mode::RealTime};
     Uint64 last_ = 0;  // the performance counter when the last frame was stepped
-    Compas compas_;
-    std::unique_ptr<Juego> juego_;  // freed first, while the sound device and the renderer are there
+    Pacer pacer_;
+    std::unique_ptr<Game> game_;  // freed first, while the sound device and the renderer are there
 };
 
-Ventana::Ventana(Escritorio& escritorio, std::unique_ptr<Juego> juego, const std::filesystem::path& assets,
-                 const std::string& escena)
-    : escritorio_(escritorio),
-      marco_(*escritorio.marco),
-      sonido_(elige_sonido(mixer_, silencio_)),
-      draw_(escritorio.renderer, assets),
-      tiempos_(escritorio.renderer),
-      juego_(std::move(juego)) {
-    juego_->tree.set_audio(sonido_);
+GameWindow::GameWindow(Desktop& desktop, std::unique_ptr<Game> game, const std::filesystem::path& assets,
+                       const std::string& scene)
+    : desktop_(desktop),
+      window_frame_(*desktop.window_frame),
+      audio_(choose_audio(mixer_, silence_)),
+      draw_(desktop.renderer, assets),
+      draw_timer_(desktop.renderer),
+      game_(std::move(game)) {
+    game_->tree.set_audio(audio_);
     // ATALAYA_COPIAS=0 draws without the software renderer's turned copies and the pre-scaled
     // battlefield, "giros" with the copies only, "fondo" with the battlefield only.
     if (const char* c = std::getenv("ATALAYA_COPIAS")) {
         const std::string_view v(c);
-        draw_.set_giros(draw_.giros() && v == "giros");
-        draw_.set_fondo_escalado(v == "fondo");
+        draw_.set_turned_copies(draw_.turned_copies() && v == "giros");
+        draw_.set_scaled_backdrop(v == "fondo");
     }
-    juego_->tree.set_scene_now(escena);
+    game_->tree.set_scene_now(scene);
     // Every picture rasterised ahead, in the order the screens first show them, on the
     // cores the loop leaves free; each texture made in some frame's spare time.
-    draw_.prepara(juego_->library.pictures_from(escena), std::clamp(std::thread::hardware_concurrency(), 2u, 4u) - 1);
+    draw_.prepare(game_->library.pictures_from(scene), std::clamp(std::thread::hardware_concurrency(), 2u, 4u) - 1);
 }
 
-Ventana::~Ventana() {
-    juego_->tree.set_audio(nullptr);
-    juego_.reset();
+GameWindow::~GameWindow() {
+    game_->tree.set_audio(nullptr);
+    game_.reset();
 }
 
-void Ventana::corre() {
+void GameWindow::run() {
     last_ = SDL_GetPerformanceCounter();
-    compas_ = Compas();
-    for (bool abierta = true; abierta;) {
-        abierta = atiende_eventos();  // a close asked for still lets this frame run and show
-        avanza();
-        dibuja();
+    pacer_ = Pacer();
+    for (bool running = true; running;) {
+        running = handle_events();  // a close asked for still lets this frame run and show
+        advance();
+        draw();
     }
 }
 
-bool Ventana::atiende_eventos() {
-    engine::SceneTree& tree = juego_->tree;
+bool GameWindow::handle_events() {
+    engine::SceneTree& tree = game_->tree;
     tree.begin_frame();
-    bool abierta = true;
+    bool running = true;
     for (SDL_Event ev; SDL_PollEvent(&ev);) {
         switch (ev.type) {
             case SDL_QUIT:
-                abierta = false;
+                running = false;
                 break;
             case SDL_KEYDOWN:
-                tecla_pulsada(ev.key);
+                key_down(ev.key);
                 break;
             case SDL_WINDOWEVENT:
-                evento_ventana(ev.window);
+                window_event(ev.window);
                 break;
             case SDL_MOUSEMOTION:
                 tree.mouse_motion({static_cast<double>(ev.motion.x), static_cast<double>(ev.motion.y)});
@@ -347,7 +346,7 @@ bool Ventana::atiende_eventos() {
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP: {
                 engine::MouseEvent m;
-                m.button = boton(ev.button.button);
+                m.button = button_of(ev.button.button);
                 m.pressed = ev.type == SDL_MOUSEBUTTONDOWN;
                 m.position = {static_cast<double>(ev.button.x), static_cast<double>(ev.button.y)};
                 tree.mouse_button(m);
@@ -357,53 +356,53 @@ bool Ventana::atiende_eventos() {
                 break;
         }
     }
-    return abierta;
+    return running;
 }
 
-void Ventana::tecla_pulsada(const SDL_KeyboardEvent& k) {
+void GameWindow::key_down(const SDL_KeyboardEvent& k) {
     if (k.repeat) return;
     if (k.keysym.sym == SDLK_F11 || (k.keysym.sym == SDLK_RETURN && (k.keysym.mod & KMOD_ALT))) {
-        marco_.alterna_pantalla_completa();
-    } else if (const char* nombre = tecla(k.keysym.sym)) {
-        juego_->tree.key_pressed(nombre);
+        window_frame_.toggle_fullscreen();
+    } else if (const char* name = key_name(k.keysym.sym)) {
+        game_->tree.key_pressed(name);
     }
 }
 
-void Ventana::evento_ventana(const SDL_WindowEvent& w) {
-    if (w.event == SDL_WINDOWEVENT_SIZE_CHANGED) marco_.tamano_cambiado();
-    if (w.event == SDL_WINDOWEVENT_FOCUS_LOST) juego_->tree.focus(false);
-    if (w.event == SDL_WINDOWEVENT_FOCUS_GAINED) juego_->tree.focus(true);
+void GameWindow::window_event(const SDL_WindowEvent& w) {
+    if (w.event == SDL_WINDOWEVENT_SIZE_CHANGED) window_frame_.size_changed();
+    if (w.event == SDL_WINDOWEVENT_FOCUS_LOST) game_->tree.focus(false);
+    if (w.event == SDL_WINDOWEVENT_FOCUS_GAINED) game_->tree.focus(true);
 }
 
-void Ventana::avanza() {
+void GameWindow::advance() {
     const Uint64 now = SDL_GetPerformanceCounter();
     const double dt = static_cast<double>(now - last_) / static_cast<double>(SDL_GetPerformanceFrequency());
     last_ = now;
-    reloj_.avanza(juego_->tree, dt);
-    marco_.cada_frame();
-    escritorio_.senala(juego_->tree.target_at(juego_->tree.pointer()) != nullptr);
+    frame_clock_.advance(game_->tree, dt);
+    window_frame_.on_frame();
+    desktop_.set_cursor(game_->tree.target_at(game_->tree.pointer()) != nullptr);
 }
 
-void Ventana::dibuja() {
-    tiempos_.empieza();
+void GameWindow::draw() {
+    draw_timer_.start();
     draw_.begin_frame({0.05, 0.07, 0.12, 1});
-    juego_->tree.draw(draw_);
-    SDL_RenderPresent(escritorio_.renderer);
-    tiempos_.acaba(juego_->tree, draw_);
-    draw_.sube(kSubida);
-    compas_.esperar();
+    game_->tree.draw(draw_);
+    SDL_RenderPresent(desktop_.renderer);
+    draw_timer_.stop(game_->tree, draw_);
+    draw_.upload(kUploadMs);
+    pacer_.wait();
 }
 
 }  // namespace
 
-int run_window(const Opciones& o) {
-    Escritorio escritorio;
-    if (const int code = escritorio.inicia()) return code;
+int run_window(const Options& o) {
+    Desktop desktop;
+    if (const int code = desktop.init()) return code;
     const auto assets = find_assets();
     // Templates and sounds are checked before the window opens: a broken asset never half-starts.
-    auto juego = std::make_unique<Juego>(assets);
-    if (const int code = escritorio.abre(assets)) return code;
-    Ventana(escritorio, std::move(juego), assets, o.scene).corre();
+    auto game = std::make_unique<Game>(assets);
+    if (const int code = desktop.open(assets)) return code;
+    GameWindow(desktop, std::move(game), assets, o.scene).run();
     return 0;
 }
 

@@ -1,4 +1,4 @@
-#include "platform/sdl_ventana.hpp"
+#include "platform/sdl_window.hpp"
 
 #include <SDL_image.h>
 #include <SDL_syswm.h>
@@ -14,7 +14,7 @@ namespace platform {
 
 namespace {
 
-constexpr Uint64 kEspera = 300;  // ms a window manager gets to carry out a request
+constexpr Uint64 kWait = 300;  // ms a window manager gets to carry out a request
 
 #ifdef ATALAYA_X11
 bool x11(SDL_Window* w, SDL_SysWMinfo& info) {
@@ -22,27 +22,27 @@ bool x11(SDL_Window* w, SDL_SysWMinfo& info) {
     return SDL_GetWindowWMInfo(w, &info) && info.subsystem == SDL_SYSWM_X11;
 }
 
-int ignora(Display*, XErrorEvent*) { return 0; }
+int ignore_errors(Display*, XErrorEvent*) { return 0; }
 
 // The window named by a window property, or 0.
-Window ventana_en(Display* d, Window w, Atom propiedad) {
-    Atom tipo = 0;
-    int formato = 0;
-    unsigned long n = 0, resto = 0;
-    unsigned char* datos = nullptr;
+Window window_in(Display* d, Window w, Atom property) {
+    Atom type = 0;
+    int format = 0;
+    unsigned long n = 0, remaining = 0;
+    unsigned char* data = nullptr;
     Window r = 0;
-    if (XGetWindowProperty(d, w, propiedad, 0, 1, False, XA_WINDOW, &tipo, &formato, &n, &resto, &datos) == Success &&
-        tipo == XA_WINDOW && formato == 32 && n == 1) {
-        r = static_cast<Window>(*reinterpret_cast<unsigned long*>(datos));
+    if (XGetWindowProperty(d, w, property, 0, 1, False, XA_WINDOW, &type, &format, &n, &remaining, &data) == Success &&
+        type == XA_WINDOW && format == 32 && n == 1) {
+        r = static_cast<Window>(*reinterpret_cast<unsigned long*>(data));
     }
-    if (datos) XFree(datos);
+    if (data) XFree(data);
     return r;
 }
 #endif
 
 // The window's size as the display server has it (SDL keeps its own copy, which a refused
 // request leaves wrong), when it can be asked.
-std::optional<std::pair<int, int>> tamano_real(SDL_Window* w) {
+std::optional<std::pair<int, int>> real_size(SDL_Window* w) {
 #ifdef ATALAYA_X11
     SDL_SysWMinfo info;
     XWindowAttributes a;
@@ -57,21 +57,21 @@ std::optional<std::pair<int, int>> tamano_real(SDL_Window* w) {
 
 // Whether a window manager runs: on X it names its check window on the root, and the check
 // window names itself (a manager gone leaves the first behind). Other desktops always have one.
-bool hay_gestor(SDL_Window* w) {
+bool has_window_manager(SDL_Window* w) {
 #ifdef ATALAYA_X11
     SDL_SysWMinfo info;
     if (!x11(w, info)) return true;
     Display* d = info.info.x11.display;
     const Atom check = XInternAtom(d, "_NET_SUPPORTING_WM_CHECK", True);
     if (check == None) return false;
-    const Window hija = ventana_en(d, DefaultRootWindow(d), check);
-    if (!hija) return false;
+    const Window child = window_in(d, DefaultRootWindow(d), check);
+    if (!child) return false;
     XSync(d, False);
-    auto antes = XSetErrorHandler(ignora);  // the check window may be gone
-    const Window propia = ventana_en(d, hija, check);
+    auto previous = XSetErrorHandler(ignore_errors);  // the check window may be gone
+    const Window own = window_in(d, child, check);
     XSync(d, False);
-    XSetErrorHandler(antes);
-    return propia == hija;
+    XSetErrorHandler(previous);
+    return own == child;
 #else
     (void)w;
     return true;
@@ -80,7 +80,7 @@ bool hay_gestor(SDL_Window* w) {
 
 }  // namespace
 
-bool pon_icono(SDL_Window* window, const std::filesystem::path& svg) {
+bool set_window_icon(SDL_Window* window, const std::filesystem::path& svg) {
     SDL_RWops* rw = SDL_RWFromFile(svg.c_str(), "rb");
     if (!rw) return false;
     SDL_Surface* s = IMG_LoadSizedSVG_RW(rw, 64, 64);
@@ -91,77 +91,77 @@ bool pon_icono(SDL_Window* window, const std::filesystem::path& svg) {
     return true;
 }
 
-Ventana::Ventana(SDL_Window* window, SDL_Renderer* renderer) : window_(window), renderer_(renderer) {
-    int ancho = kMinAncho, alto = kMinAlto;
+WindowFrame::WindowFrame(SDL_Window* window, SDL_Renderer* renderer) : window_(window), renderer_(renderer) {
+    int width = kMinWidth, height = kMinHeight;
     SDL_Rect r;
     if (SDL_GetDisplayUsableBounds(std::max(0, SDL_GetWindowDisplayIndex(window_)), &r) == 0 && r.w > 0 && r.h > 0) {
         // On a display smaller than that, the largest 16:9 that fits.
-        const double k = std::min({1.0, r.w / static_cast<double>(ancho), r.h / static_cast<double>(alto)});
-        ancho = static_cast<int>(ancho * k);
-        alto = static_cast<int>(alto * k);
+        const double k = std::min({1.0, r.w / static_cast<double>(width), r.h / static_cast<double>(height)});
+        width = static_cast<int>(width * k);
+        height = static_cast<int>(height * k);
     }
-    SDL_SetWindowMinimumSize(window_, ancho, alto);
-    encaja();
+    SDL_SetWindowMinimumSize(window_, width, height);
+    fit();
 }
 
-void Ventana::alterna_pantalla_completa() {
-    switch (modo_) {
-        case Modo::Ventana:
-            SDL_GetWindowPosition(window_, &guardada_.x, &guardada_.y);
-            SDL_GetWindowSize(window_, &guardada_.w, &guardada_.h);
-            if (hay_gestor(window_) && SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP) == 0) {
-                modo_ = Modo::Completa;
+void WindowFrame::toggle_fullscreen() {
+    switch (mode_) {
+        case Mode::Windowed:
+            SDL_GetWindowPosition(window_, &saved_.x, &saved_.y);
+            SDL_GetWindowSize(window_, &saved_.w, &saved_.h);
+            if (has_window_manager(window_) && SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP) == 0) {
+                mode_ = Mode::Fullscreen;
             } else {
-                a_mano();
+                fullscreen_by_hand();
             }
             break;
-        case Modo::Completa:
+        case Mode::Fullscreen:
             SDL_SetWindowFullscreen(window_, 0);
-            modo_ = Modo::Ventana;
+            mode_ = Mode::Windowed;
             break;
-        case Modo::AMano:
+        case Mode::ByHand:
             SDL_SetWindowBordered(window_, SDL_TRUE);
-            SDL_SetWindowSize(window_, guardada_.w, guardada_.h);
-            SDL_SetWindowPosition(window_, guardada_.x, guardada_.y);
-            modo_ = Modo::Ventana;
+            SDL_SetWindowSize(window_, saved_.w, saved_.h);
+            SDL_SetWindowPosition(window_, saved_.x, saved_.y);
+            mode_ = Mode::Windowed;
             break;
     }
-    revisar_en_ = SDL_GetTicks64() + kEspera;
-    encaja();
+    check_at_ = SDL_GetTicks64() + kWait;
+    fit();
 }
 
-void Ventana::a_mano() {
+void WindowFrame::fullscreen_by_hand() {
     SDL_Rect r;
     if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window_)), &r) != 0) return;
     SDL_SetWindowBordered(window_, SDL_FALSE);
     SDL_SetWindowPosition(window_, r.x, r.y);
     SDL_SetWindowSize(window_, r.w, r.h);
-    modo_ = Modo::AMano;
+    mode_ = Mode::ByHand;
 }
 
-void Ventana::tamano_cambiado() {
+void WindowFrame::size_changed() {
     // Right after a toggle the desktop is still at work: only keep the picture fitted.
-    if (!revisar_en_) comprueba();
-    encaja();
+    if (!check_at_) check();
+    fit();
 }
 
-void Ventana::cada_frame() {
-    if (revisar_en_ && SDL_GetTicks64() >= revisar_en_) {
-        revisar_en_ = 0;
-        comprueba();
-        encaja();
+void WindowFrame::on_frame() {
+    if (check_at_ && SDL_GetTicks64() >= check_at_) {
+        check_at_ = 0;
+        check();
+        fit();
     }
 }
 
-void Ventana::comprueba() {
+void WindowFrame::check() {
     int w = 0, h = 0;
     SDL_GetWindowSize(window_, &w, &h);
-    if (const auto real = tamano_real(window_); real && *real != std::make_pair(w, h)) {
-        if (modo_ == Modo::Completa) {
+    if (const auto real = real_size(window_); real && *real != std::make_pair(w, h)) {
+        if (mode_ == Mode::Fullscreen) {
             // Refused (or the manager is gone): out of SDL's fullscreen, and do it by hand.
             SDL_SetWindowFullscreen(window_, 0);
             SDL_SetWindowSize(window_, real->first, real->second);
-            a_mano();
+            fullscreen_by_hand();
             return;
         }
         // SDL_SetWindowSize also holds the smallest size.
@@ -169,14 +169,14 @@ void Ventana::comprueba() {
         return;
     }
     // A bare X server lets anyone resize the window below its smallest size.
-    if (modo_ == Modo::Ventana && (w < kMinAncho || h < kMinAlto)) {
+    if (mode_ == Mode::Windowed && (w < kMinWidth || h < kMinHeight)) {
         int minw = 0, minh = 0;
         SDL_GetWindowMinimumSize(window_, &minw, &minh);
         if (w < minw || h < minh) SDL_SetWindowSize(window_, std::max(w, minw), std::max(h, minh));
     }
 }
 
-void Ventana::encaja() {
+void WindowFrame::fit() {
     // The renderer letterboxes into its output; asked again, it takes the output as it is now.
     int w = 0, h = 0;
     if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || w <= 0 || h <= 0) return;

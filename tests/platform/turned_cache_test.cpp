@@ -12,11 +12,11 @@
 #include <string>
 #include <vector>
 
-#include "app/juego.hpp"
+#include "app/game.hpp"
 #include "engine/math.hpp"
 #include "game/battlefield/catalogo.hpp"
 #include "game/battlefield/escenario.hpp"
-#include "platform/giros.hpp"
+#include "platform/turned_cache.hpp"
 #include "platform/offscreen.hpp"
 #include "platform/sdl_audio.hpp"
 
@@ -98,9 +98,9 @@ const Pintado kPintados[] = {
     {nullptr, -33.0, false, {0.8, 0.8}, {1, 1, 1, 0.7}},
 };
 
-class Giros : public ::testing::Test {
+class TurnedCopies : public ::testing::Test {
 protected:
-    app::Juego juego{ATALAYA_ASSETS};
+    app::Game juego{ATALAYA_ASSETS};
     platform::Offscreen pantalla{ATALAYA_ASSETS};
     std::uint32_t fondo = 0;
 
@@ -131,23 +131,23 @@ protected:
     }
 };
 
-TEST_F(Giros, TurnedAndMirroredSpritesLookAsSdlTurnsThem) {
-    ASSERT_TRUE(pantalla.renderer().giros()) << "the offscreen renderer is SDL's software one";
+TEST_F(TurnedCopies, TurnedAndMirroredSpritesLookAsSdlTurnsThem) {
+    ASSERT_TRUE(pantalla.renderer().turned_copies()) << "the offscreen renderer is SDL's software one";
     for (std::size_t i = 0; i < std::size(kPintados); ++i) {
         SCOPED_TRACE(std::string(kPintados[i].picture ? kPintados[i].picture : "text") + " at " + std::to_string(kPintados[i].grados));
-        pantalla.renderer().set_giros(false);
+        pantalla.renderer().set_turned_copies(false);
         const auto sdl = pinta(i, 1);
-        pantalla.renderer().set_giros(true);
+        pantalla.renderer().set_turned_copies(true);
         const auto copias = pinta(i, 1);
         const Diferencia d = compara(sdl, copias, fondo, true);
         EXPECT_GT(d.pintados, 500);
         EXPECT_LT(d.media, 10.0);
         EXPECT_LT(d.fuera, 0.06);
     }
-    EXPECT_GT(pantalla.renderer().cache_giros().copias(), 0u);
+    EXPECT_GT(pantalla.renderer().turned_cache().copies(), 0u);
 }
 
-TEST_F(Giros, ABattleLooksTheSameWithTheCopies) {
+TEST_F(TurnedCopies, ABattleLooksTheSameWithTheCopies) {
     platform::SilentAudio audio;
     juego.tree.set_audio(&audio);
     juego.tree.set_scene_now("principal");
@@ -163,13 +163,13 @@ TEST_F(Giros, ABattleLooksTheSameWithTheCopies) {
         if (f % 8 == 0 && f < 320) esc->saca(clases[static_cast<std::size_t>(f / 8) % clases.size()], f / 8 % 4 + 1);
         juego.tree.run_frame(1);
     }
-    pantalla.renderer().set_giros(false);
+    pantalla.renderer().set_turned_copies(false);
     pantalla.draw(juego.tree);
     const auto sdl = pantalla.renderer().read_pixels(kW, kH);
-    pantalla.renderer().set_giros(true);
+    pantalla.renderer().set_turned_copies(true);
     pantalla.draw(juego.tree);
     const auto copias = pantalla.renderer().read_pixels(kW, kH);
-    EXPECT_GT(pantalla.renderer().cache_giros().copias(), 50u);
+    EXPECT_GT(pantalla.renderer().turned_cache().copies(), 50u);
     // Over the whole screen: the battlefield itself is drawn alike.
     const Diferencia d = compara(sdl, copias, 0x12345678u, false);
     EXPECT_EQ(d.pintados, static_cast<long>(kW) * kH);
@@ -178,30 +178,30 @@ TEST_F(Giros, ABattleLooksTheSameWithTheCopies) {
     juego.tree.set_audio(nullptr);
 }
 
-TEST_F(Giros, ATinyBudgetKeepsTheCopiesWithinItAndDrawsTheSame) {
-    platform::CacheGiros& cache = pantalla.renderer().cache_giros();
-    cache.set_presupuesto(600u << 10);
+TEST_F(TurnedCopies, ATinyBudgetKeepsTheCopiesWithinItAndDrawsTheSame) {
+    platform::TurnedCache& cache = pantalla.renderer().turned_cache();
+    cache.set_budget(600u << 10);
     // A new angle every frame, for every sprite: the copies keep going and coming.
     for (int frame = 0; frame < 12; ++frame) {
         SCOPED_TRACE("frame " + std::to_string(frame));
-        pantalla.renderer().set_giros(false);
+        pantalla.renderer().set_turned_copies(false);
         const auto sdl = pinta(0, std::size(kPintados), frame * 7.0);
-        pantalla.renderer().set_giros(true);
+        pantalla.renderer().set_turned_copies(true);
         const auto copias = pinta(0, std::size(kPintados), frame * 7.0);
-        EXPECT_LE(cache.bytes(), cache.presupuesto());
+        EXPECT_LE(cache.bytes(), cache.budget());
         const Diferencia d = compara(sdl, copias, fondo, true);
         EXPECT_LT(d.media, 3.0);
         EXPECT_LT(d.fuera, 0.02);
     }
-    EXPECT_GT(cache.fallos(), cache.copias());  // some were let go
-    EXPECT_GT(cache.copias(), 0u);
-    cache.set_presupuesto(0);
-    EXPECT_EQ(cache.copias(), 0u);
+    EXPECT_GT(cache.misses(), cache.copies());  // some were let go
+    EXPECT_GT(cache.copies(), 0u);
+    cache.set_budget(0);
+    EXPECT_EQ(cache.copies(), 0u);
 }
 
 // A quarter turn, a half turn and a mirror at the picture's own size move whole pixels: the
 // copy is the source's pixels rearranged, to the level.
-TEST(Gira, QuarterTurnsAndMirrorsMoveWholePixels) {
+TEST(Turn, QuarterTurnsAndMirrorsMoveWholePixels) {
     constexpr int w = 5, h = 3;
     std::vector<std::uint32_t> src(static_cast<std::size_t>(w + 2) * (h + 2), 0u);
     auto en = [&](int x, int y) { return 0xff000000u | static_cast<std::uint32_t>(y * 16 + x) * 0x010305u; };
@@ -225,11 +225,11 @@ TEST(Gira, QuarterTurnsAndMirrorsMoveWholePixels) {
     for (const Caso& c : casos) {
         SCOPED_TRACE(std::to_string(c.grados) + (c.espejo ? " mirrored" : ""));
         int dw = 0, dh = 0;
-        platform::caja_girada(w, h, c.grados, dw, dh);
+        platform::turned_box(w, h, c.grados, dw, dh);
         ASSERT_EQ(dw, c.dw + 2);
         ASSERT_EQ(dh, c.dh + 2);
         std::vector<std::uint32_t> out(static_cast<std::size_t>(dw) * dh, 1u);
-        platform::gira(src.data(), w, h, w, h, c.grados, c.espejo, out.data(), dw, dh);
+        platform::turn(src.data(), w, h, w, h, c.grados, c.espejo, out.data(), dw, dh);
         for (int j = 0; j < dh; ++j) {
             for (int i = 0; i < dw; ++i) {
                 const bool borde = i == 0 || j == 0 || i == dw - 1 || j == dh - 1;
@@ -245,7 +245,7 @@ TEST(Gira, QuarterTurnsAndMirrorsMoveWholePixels) {
 // The battlefield fills the logical screen; in a window of another size, without a GPU, it is
 // drawn from a copy scaled once to the letterbox, and the copy is made again when the window
 // changes size. Either way the frame is the one SDL scales every frame.
-TEST(FondoEscalado, TheBattlefieldScaledOnceLooksAsScaledEveryFrame) {
+TEST(ScaledBackdrop, TheBattlefieldScaledOnceLooksAsScaledEveryFrame) {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");  // the window's pixels in memory, no GL
     ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
@@ -256,7 +256,7 @@ TEST(FondoEscalado, TheBattlefieldScaledOnceLooksAsScaledEveryFrame) {
     ASSERT_NE(sdl, nullptr) << SDL_GetError();
     SDL_RenderSetLogicalSize(sdl, 1920, 1080);
     {
-        app::Juego juego{ATALAYA_ASSETS};
+        app::Game juego{ATALAYA_ASSETS};
         platform::SdlRenderer draw(sdl, ATALAYA_ASSETS);
         const engine::Picture& mapa = juego.library.picture("mapa.svg");
         const engine::Picture& lobo = juego.library.picture("lobo/tronco.svg");
@@ -272,7 +272,7 @@ TEST(FondoEscalado, TheBattlefieldScaledOnceLooksAsScaledEveryFrame) {
             SDL_RenderSetLogicalSize(sdl, 1920, 1080);
             std::vector<std::uint32_t> px[2];
             for (int fondo : {0, 1}) {
-                draw.set_fondo_escalado(fondo == 1);
+                draw.set_scaled_backdrop(fondo == 1);
                 draw.begin_frame({0.05, 0.07, 0.12, 1});
                 draw.draw_picture(mapa, {}, {1, 1, 1, 1});
                 draw.draw_picture(lobo, engine::Transform::make({900, 500}, 0.3, {0.5, 0.5}), {1, 1, 1, 1});
@@ -286,7 +286,7 @@ TEST(FondoEscalado, TheBattlefieldScaledOnceLooksAsScaledEveryFrame) {
                 suma += d;
                 fuera += d > 32;
             }
-            EXPECT_EQ(draw.fondos(), 1u);
+            EXPECT_EQ(draw.backdrops(), 1u);
             EXPECT_LT(suma / static_cast<double>(px[0].size()), 0.05);
             EXPECT_EQ(fuera, 0);
         }

@@ -9,38 +9,38 @@
 
 namespace app {
 
-struct Captura {
+struct Screenshot {
     long long frame = 0;
     std::string file;
 };
 
-struct Opciones {
+struct Options {
     bool headless = false;
     long long frames = 0;  // headless: how many frames to run
     std::string scene = "eltejon";
     std::string script, report, trace;  // empty: not given; report and trace "-": standard output
-    std::vector<Captura> screenshots;
+    std::vector<Screenshot> screenshots;
     bool help = false;
     bool version = false;
 };
 
-extern const char* const kUso;
+extern const char* const kUsage;
 extern const char* const kVersion;  // from the project's version in CMakeLists.txt
 
 // How much of a name or value from the command line or a script goes back into a message,
 // and of a path: enough to recognise it, never a whole file pasted by mistake.
-inline constexpr std::size_t kEco = 60;
-inline constexpr std::size_t kEcoRuta = 240;
+inline constexpr std::size_t kEcho = 60;
+inline constexpr std::size_t kEchoPath = 240;
 
 // `s` cut to at most `max` characters (UTF-8, never inside one), with "…" when cut.
-std::string recorta(std::string_view s, std::size_t max = kEco);
+std::string clip(std::string_view s, std::size_t max = kEcho);
 
 // Parses argv; on a wrong option returns nothing and sets `error`.
-std::optional<Opciones> parse_opciones(const std::vector<std::string>& args, std::string& error);
+std::optional<Options> parse_options(const std::vector<std::string>& args, std::string& error);
 
 // What the paths of parsed options must be before a run starts: the script a file that is
 // there, the report and the trace not a folder, in a folder that is there, and not one file.
 // On a wrong one returns false and sets `error`, naming the option.
-bool comprueba_archivos(const Opciones& o, std::string& error);
+bool check_files(const Options& o, std::string& error);
 
 }  // namespace app

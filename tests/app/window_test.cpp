@@ -35,7 +35,7 @@ Salida corre_sin_pantalla(const std::string& env, const std::string& args) {
 
 }  // namespace
 
-TEST(Ventana, WithNoDisplayTheWindowedGameRefusesAndPointsToHeadless) {
+TEST(Window, WithNoDisplayTheWindowedGameRefusesAndPointsToHeadless) {
     for (const char* env : {"", "SDL_VIDEODRIVER=offscreen", "SDL_VIDEODRIVER=dummy"}) {
         SCOPED_TRACE(env);
         const Salida s = corre_sin_pantalla(env, "--scene principal");

@@ -1,4 +1,4 @@
-#include "app/guion.hpp"
+#include "app/script.hpp"
 
 #include <algorithm>
 #include <charconv>
@@ -8,18 +8,18 @@
 #include <string_view>
 #include <system_error>
 
-#include "app/opciones.hpp"
+#include "app/options.hpp"
 
 namespace app {
 
 namespace {
 
-bool entero(const std::string& s, long long& out) {
+bool parse_whole(const std::string& s, long long& out) {
     auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
     return ec == std::errc() && p == s.data() + s.size();
 }
 
-bool numero(const std::string& s, double& out) {
+bool parse_number(const std::string& s, double& out) {
     std::istringstream in(s);
     in >> out;
     return !in.fail() && in.eof();
@@ -27,8 +27,8 @@ bool numero(const std::string& s, double& out) {
 
 }  // namespace
 
-std::vector<Evento> parse_guion(const std::string& text, const std::string& file) {
-    std::vector<Evento> out;
+std::vector<Event> parse_script(const std::string& text, const std::string& file) {
+    std::vector<Event> out;
     // A byte-order mark, as some editors put at the start of a UTF-8 file, is no part of the first line.
     constexpr std::string_view bom = "\xEF\xBB\xBF";
     std::istringstream lines(text.starts_with(bom) ? text.substr(bom.size()) : text);
@@ -42,75 +42,75 @@ std::vector<Evento> parse_guion(const std::string& text, const std::string& file
         for (std::string s; words >> s;) w.push_back(s);
         if (w.empty()) continue;
         auto fail = [&](const std::string& what) -> ScriptError {
-            return ScriptError(recorta(file, kEcoRuta) + ":" + std::to_string(n) + ": " + what);
+            return ScriptError(clip(file, kEchoPath) + ":" + std::to_string(n) + ": " + what);
         };
-        Evento e;
-        e.linea = n;
+        Event e;
+        e.line = n;
         if (w.size() == 1 && w[0] == "auto-next") {
-            e.tipo = Evento::Tipo::AutoNext;
+            e.type = Event::Type::AutoNext;
             out.push_back(e);
             continue;
         }
-        if (!entero(w[0], e.frame) || e.frame < 1) throw fail("a line starts with a frame number of at least 1, or is 'auto-next'");
+        if (!parse_whole(w[0], e.frame) || e.frame < 1) throw fail("a line starts with a frame number of at least 1, or is 'auto-next'");
         if (w.size() < 2) throw fail("an event name follows the frame: click, rclick, press, key, move, focus or auto-next");
         const std::string& verb = w[1];
         if (verb == "click" || verb == "rclick") {
-            e.tipo = verb == "click" ? Evento::Tipo::Click : Evento::Tipo::RClick;
-            if (w.size() != 4 || !numero(w[2], e.x) || !numero(w[3], e.y)) throw fail(verb + " needs two numbers: X Y");
+            e.type = verb == "click" ? Event::Type::Click : Event::Type::RClick;
+            if (w.size() != 4 || !parse_number(w[2], e.x) || !parse_number(w[3], e.y)) throw fail(verb + " needs two numbers: X Y");
         } else if (verb == "press") {
-            e.tipo = Evento::Tipo::Press;
+            e.type = Event::Type::Press;
             if (w.size() != 3 && w.size() != 5) throw fail("press needs a button name, and may add a point X Y");
-            e.nombre = w[2];
+            e.name = w[2];
             // No button has a longer name; and what a failed press says stays short.
-            if (e.nombre.size() > kEco) throw fail("no button is named '" + recorta(e.nombre) + "'");
+            if (e.name.size() > kEcho) throw fail("no button is named '" + clip(e.name) + "'");
             if (w.size() == 5) {
-                e.cerca = true;
-                if (!numero(w[3], e.x) || !numero(w[4], e.y)) throw fail("press NAME X Y needs two numbers: X Y");
+                e.nearest = true;
+                if (!parse_number(w[3], e.x) || !parse_number(w[4], e.y)) throw fail("press NAME X Y needs two numbers: X Y");
             }
         } else if (verb == "key") {
-            e.tipo = Evento::Tipo::Key;
-            static const char* const teclas[] = {"space", "escape", "n", "f", "m", "p"};
-            if (w.size() != 3 || std::find(std::begin(teclas), std::end(teclas), w[2]) == std::end(teclas)) {
+            e.type = Event::Type::Key;
+            static const char* const keys[] = {"space", "escape", "n", "f", "m", "p"};
+            if (w.size() != 3 || std::find(std::begin(keys), std::end(keys), w[2]) == std::end(keys)) {
                 throw fail("key takes one of: space, escape, n, f, m, p");
             }
-            e.nombre = w[2];
+            e.name = w[2];
         } else if (verb == "move") {
-            e.tipo = Evento::Tipo::Move;
-            if (w.size() != 4 || !numero(w[2], e.x) || !numero(w[3], e.y)) throw fail("move needs two numbers: X Y");
+            e.type = Event::Type::Move;
+            if (w.size() != 4 || !parse_number(w[2], e.x) || !parse_number(w[3], e.y)) throw fail("move needs two numbers: X Y");
         } else if (verb == "focus") {
-            e.tipo = Evento::Tipo::Focus;
+            e.type = Event::Type::Focus;
             if (w.size() != 3 || (w[2] != "in" && w[2] != "out")) throw fail("focus takes in or out");
-            e.dentro = w[2] == "in";
+            e.focus_in = w[2] == "in";
         } else if (verb == "auto-next") {
-            e.tipo = Evento::Tipo::AutoNext;
+            e.type = Event::Type::AutoNext;
             if (w.size() != 2) throw fail("auto-next takes nothing more");
         } else {
-            throw fail("unknown event '" + recorta(verb) + "' (click, rclick, press, key, move, focus, auto-next)");
+            throw fail("unknown event '" + clip(verb) + "' (click, rclick, press, key, move, focus, auto-next)");
         }
         out.push_back(e);
     }
-    std::stable_sort(out.begin(), out.end(), [](const Evento& a, const Evento& b) { return a.frame < b.frame; });
+    std::stable_sort(out.begin(), out.end(), [](const Event& a, const Event& b) { return a.frame < b.frame; });
     return out;
 }
 
-std::vector<Evento> lee_guion(const std::string& file) {
-    const std::string nombre = recorta(file, kEcoRuta);
+std::vector<Event> read_script(const std::string& file) {
+    const std::string name = clip(file, kEchoPath);
     std::error_code ec;
-    if (std::filesystem::is_directory(file, ec)) throw ScriptError(nombre + ": a folder, not a script");
+    if (std::filesystem::is_directory(file, ec)) throw ScriptError(name + ": a folder, not a script");
     std::ifstream f(file, std::ios::binary);
-    if (!f) throw ScriptError(nombre + ": cannot read the script");
+    if (!f) throw ScriptError(name + ": cannot read the script");
     std::stringstream ss;
     ss << f.rdbuf();
-    if (f.bad()) throw ScriptError(nombre + ": cannot read the script");
-    return parse_guion(ss.str(), file);
+    if (f.bad()) throw ScriptError(name + ": cannot read the script");
+    return parse_script(ss.str(), file);
 }
 
-std::string aviso_tardios(const std::vector<Evento>& guion, long long frames, const std::string& file) {
+std::string late_events_warning(const std::vector<Event>& script, long long frames, const std::string& file) {
     // The script is sorted by frame: the late ones are at its end.
-    const auto first = std::find_if(guion.begin(), guion.end(), [&](const Evento& e) { return e.frame > frames; });
-    const auto n = guion.end() - first;
+    const auto first = std::find_if(script.begin(), script.end(), [&](const Event& e) { return e.frame > frames; });
+    const auto n = script.end() - first;
     if (n == 0) return {};
-    return recorta(file, kEcoRuta) + ":" + std::to_string(first->linea) + ": " + std::to_string(n) +
+    return clip(file, kEchoPath) + ":" + std::to_string(first->line) + ": " + std::to_string(n) +
            (n == 1 ? " event after the last frame " + std::to_string(frames) + " is not played (it is in frame "
                    : " events after the last frame " + std::to_string(frames) + " are not played (the first in frame ") +
            std::to_string(first->frame) + ")";

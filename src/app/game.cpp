@@ -1,4 +1,4 @@
-#include "app/juego.hpp"
+#include "app/game.hpp"
 
 #include <cstdlib>
 #include <system_error>
@@ -37,7 +37,7 @@ std::filesystem::path find_assets() {
     return ATALAYA_SOURCE_ASSETS;
 }
 
-Juego::Juego(const std::filesystem::path& assets) : library(assets, registry) {
+Game::Game(const std::filesystem::path& assets) : library(assets, registry) {
     atalaya::registra_clases(registry);
     library.load_all();
     tree.set_templates(&library);

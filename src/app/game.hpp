@@ -11,14 +11,14 @@
 
 namespace app {
 
-inline constexpr const char* kPrimeraPantalla = "eltejon";
+inline constexpr const char* kFirstScreen = "eltejon";
 
 // The assets folder: $ATALAYA_ASSETS, else beside the executable (or one folder up, as in
 // build/), else the source tree the game was built from.
 std::filesystem::path find_assets();
 
-struct Juego {
-    explicit Juego(const std::filesystem::path& assets);
+struct Game {
+    explicit Game(const std::filesystem::path& assets);
     engine::LogicRegistry registry;
     engine::TemplateLibrary library;
     engine::SceneTree tree;

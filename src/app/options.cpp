@@ -1,4 +1,4 @@
-#include "app/opciones.hpp"
+#include "app/options.hpp"
 
 #include <charconv>
 #include <filesystem>
@@ -8,7 +8,7 @@
 
 namespace app {
 
-const char* const kUso =
+const char* const kUsage =
     "usage: atalaya [--scene NAME]\n"
     "       atalaya --headless --frames N [--scene NAME] [--script FILE] [--report FILE]\n"
     "               [--trace FILE] [--screenshot F:FILE.png]...\n"
@@ -27,7 +27,7 @@ const char* const kUso =
 
 const char* const kVersion = ATALAYA_VERSION;
 
-std::string recorta(std::string_view s, std::size_t max) {
+std::string clip(std::string_view s, std::size_t max) {
     std::size_t chars = 0;
     for (std::size_t i = 0; i < s.size(); ++i) {
         if ((static_cast<unsigned char>(s[i]) & 0xC0) == 0x80) continue;  // inside a character
@@ -44,14 +44,14 @@ bool to_count(const std::string& s, long long& out) {
     return ec == std::errc() && p == end && out >= 1;
 }
 
-std::string nombra(const char* option, const std::string& path) {
-    return std::string(option) + " '" + recorta(path, kEcoRuta) + "': ";
+std::string option_prefix(const char* option, const std::string& path) {
+    return std::string(option) + " '" + clip(path, kEchoPath) + "': ";
 }
 
 }  // namespace
 
-std::optional<Opciones> parse_opciones(const std::vector<std::string>& args, std::string& error) {
-    Opciones o;
+std::optional<Options> parse_options(const std::vector<std::string>& args, std::string& error) {
+    Options o;
     bool have_frames = false;
     std::set<std::string> given;
     for (std::size_t i = 0; i < args.size(); ++i) {
@@ -88,14 +88,14 @@ std::optional<Opciones> parse_opciones(const std::vector<std::string>& args, std
         } else if (a == "--frames") {
             if (!value(v)) return std::nullopt;
             if (!to_count(v, o.frames)) {
-                error = "--frames needs a whole number of at least 1, not '" + recorta(v) + "'";
+                error = "--frames needs a whole number of at least 1, not '" + clip(v) + "'";
                 return std::nullopt;
             }
             have_frames = true;
         } else if (a == "--scene") {
             if (!value(o.scene)) return std::nullopt;
             if (o.scene != "eltejon" && o.scene != "splash" && o.scene != "principal") {
-                error = "--scene must be eltejon, splash or principal, not '" + recorta(o.scene) + "'";
+                error = "--scene must be eltejon, splash or principal, not '" + clip(o.scene) + "'";
                 return std::nullopt;
             }
         } else if (a == "--script") {
@@ -107,15 +107,15 @@ std::optional<Opciones> parse_opciones(const std::vector<std::string>& args, std
         } else if (a == "--screenshot") {
             if (!value(v)) return std::nullopt;
             const auto colon = v.find(':');
-            Captura c;
+            Screenshot c;
             if (colon == std::string::npos || !to_count(v.substr(0, colon), c.frame) || colon + 1 >= v.size()) {
-                error = "--screenshot needs F:FILE.png with a frame F >= 1, not '" + recorta(v) + "'";
+                error = "--screenshot needs F:FILE.png with a frame F >= 1, not '" + clip(v) + "'";
                 return std::nullopt;
             }
             c.file = v.substr(colon + 1);
             o.screenshots.push_back(c);
         } else {
-            error = "unknown option '" + recorta(a) + "'";
+            error = "unknown option '" + clip(a) + "'";
             return std::nullopt;
         }
     }
@@ -137,17 +137,17 @@ std::optional<Opciones> parse_opciones(const std::vector<std::string>& args, std
     return o;
 }
 
-bool comprueba_archivos(const Opciones& o, std::string& error) {
+bool check_files(const Options& o, std::string& error) {
     namespace fs = std::filesystem;
     std::error_code ec;
     if (!o.script.empty()) {
         const fs::file_status st = fs::status(o.script, ec);
         if (fs::is_directory(st)) {
-            error = nombra("--script", o.script) + "a folder, not a script";
+            error = option_prefix("--script", o.script) + "a folder, not a script";
             return false;
         }
         if (!fs::exists(st)) {
-            error = nombra("--script", o.script) + "cannot read the script (" + (ec ? ec.message() : "not there") + ")";
+            error = option_prefix("--script", o.script) + "cannot read the script (" + (ec ? ec.message() : "not there") + ")";
             return false;
         }
     }
@@ -155,14 +155,14 @@ bool comprueba_archivos(const Opciones& o, std::string& error) {
         if (file->empty() || *file == "-") continue;
         const fs::file_status st = fs::status(*file, ec);
         if (fs::is_directory(st)) {
-            error = nombra(option, *file) + "a folder, not a file";
+            error = option_prefix(option, *file) + "a folder, not a file";
             return false;
         }
         if (!fs::exists(st)) {
             fs::path folder = fs::path(*file).parent_path();
             if (folder.empty()) folder = ".";
             if (!fs::is_directory(folder, ec)) {
-                error = nombra(option, *file) + "no folder '" + recorta(folder.string(), kEcoRuta) + "' to write it in";
+                error = option_prefix(option, *file) + "no folder '" + clip(folder.string(), kEchoPath) + "' to write it in";
                 return false;
             }
         }
@@ -174,7 +174,7 @@ bool comprueba_archivos(const Opciones& o, std::string& error) {
                               ? fs::equivalent(o.report, o.trace, e1)
                               : fs::weakly_canonical(o.report, e1) == fs::weakly_canonical(o.trace, e2);
         if (same) {
-            error = "--report and --trace name the same file '" + recorta(o.report, kEcoRuta) + "'; each needs its own";
+            error = "--report and --trace name the same file '" + clip(o.report, kEchoPath) + "'; each needs its own";
             return false;
         }
     }

@@ -20,47 +20,47 @@
 namespace platform {
 
 // A picture's pixels in the renderer's format; the taker frees `surface`.
-struct Rasterizada {
+struct Rasterized {
     SDL_Surface* surface = nullptr;
-    bool opaca = false;  // no transparent pixel
+    bool opaque = false;  // no transparent pixel
 };
 
 // Rasterises one picture at its natural size times its raster scale, in SDL_PIXELFORMAT_ARGB8888;
 // throws AssetError naming the file when it cannot be read or is not a picture.
-Rasterizada rasteriza(const engine::Picture& p);
+Rasterized rasterize(const engine::Picture& p);
 
-class Rasterizador {
+class Rasterizer {
 public:
     // Starts `workers` threads (at least one) on `order`; pictures listed twice are done once.
-    Rasterizador(std::vector<const engine::Picture*> order, unsigned workers);
+    Rasterizer(std::vector<const engine::Picture*> order, unsigned workers);
     // Stops the workers after the picture each has in hand and frees what nobody took.
-    ~Rasterizador();
-    Rasterizador(const Rasterizador&) = delete;
-    Rasterizador& operator=(const Rasterizador&) = delete;
+    ~Rasterizer();
+    Rasterizer(const Rasterizer&) = delete;
+    Rasterizer& operator=(const Rasterizer&) = delete;
 
     // The picture's pixels: at once when rasterised, after the worker when one has it in hand,
     // else rasterised here. Each picture is given out once; a later call rasterises it anew.
-    // Throws AssetError as `rasteriza` does.
-    Rasterizada toma(const engine::Picture& p);
+    // Throws AssetError as `rasterize` does.
+    Rasterized take(const engine::Picture& p);
     // The pictures rasterised and not yet taken, in the order they were done.
-    std::vector<const engine::Picture*> listas();
+    std::vector<const engine::Picture*> ready();
     // How many of the pictures are done or given out.
-    std::size_t hechas();
+    std::size_t done();
 
 private:
-    enum class Estado { Pendiente, EnMano, Lista, Tomada };
-    struct Entrada {
-        Estado estado = Estado::Pendiente;
-        Rasterizada r;
+    enum class State { Pending, InHand, Ready, Taken };
+    struct Entry {
+        State state = State::Pending;
+        Rasterized r;
         std::string error;  // the AssetError's message, when rasterising failed
     };
-    void trabaja();
+    void work();
 
     std::vector<const engine::Picture*> order_;
-    std::map<const engine::Picture*, Entrada> entries_;
-    std::vector<const engine::Picture*> done_;  // Lista, in order of completion
+    std::map<const engine::Picture*, Entry> entries_;
+    std::vector<const engine::Picture*> ready_;  // Ready, in order of completion
     std::size_t next_ = 0;                      // the next picture of order_ a worker looks at
-    std::size_t hechas_ = 0;
+    std::size_t done_ = 0;
     bool stop_ = false;
     std::mutex mutex_;
     std::condition_variable changed_;

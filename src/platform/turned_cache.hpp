@@ -1,0 +1,107 @@
+#pragma once
+// Turned and mirrored copies of textures, for SDL's software renderer. There every
+// SDL_RenderCopyEx scales and turns a new surface (about half a millisecond a sprite), while a
+// battle draws a thousand sprites turned by their walk or mirrored by their heading each frame.
+// Here each texture is turned once per whole degree, side and size on screen, bilinearly on
+// premultiplied alpha (from a half or quarter size of it when drawn smaller than that), and kept
+// as a texture of its own that SDL copies pixel for pixel; the least recently drawn copies go
+// when the memory they take passes a budget.
+
+#include <SDL.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <list>
+#include <map>
+#include <tuple>
+#include <vector>
+
+namespace platform {
+
+class TurnedCache {
+public:
+    static constexpr std::size_t kBudget = 48u << 20;  // bytes of pixels, copies and sources
+    static constexpr int kSteps = 360;                   // angles a turn is rounded to
+
+    // A texture turned: its size in screen pixels (the turned picture's bounding box, centred on
+    // the picture's centre).
+    struct Copy {
+        SDL_Texture* tex = nullptr;
+        int w = 0, h = 0;
+        double degrees = 0.0;  // the angle it was turned by, clockwise, after rounding
+    };
+
+    explicit TurnedCache(SDL_Renderer* r, std::size_t budget = kBudget) : r_(r), budget_(budget) {}
+    ~TurnedCache();
+    TurnedCache(const TurnedCache&) = delete;
+    TurnedCache& operator=(const TurnedCache&) = delete;
+
+    // `tex` scaled to width x height pixels, mirrored left to right when `mirror`, then turned
+    // clockwise by `degrees` rounded to the nearest step; nullptr when it cannot be made or alone
+    // would not fit in the budget. The copy stays valid until the next call or forget(tex).
+    const Copy* get(SDL_Texture* tex, double degrees, bool mirror, int width, int height);
+    // Drops every copy of a texture about to be destroyed.
+    void forget(SDL_Texture* tex);
+    void clear();
+
+    std::size_t bytes() const { return bytes_; }
+    std::size_t budget() const { return budget_; }
+    void set_budget(std::size_t b);
+    std::size_t copies() const { return lru_.size(); }
+    // Draws served from a copy made before, and copies made.
+    std::uint64_t hits() const { return hits_; }
+    std::uint64_t misses() const { return misses_; }
+
+private:
+    // A texture's pixels, premultiplied, with a transparent border of one pixel; then the same
+    // at half the size, a quarter... as far as drawing small asks for.
+    struct Level {
+        std::vector<std::uint32_t> px;
+        int w = 0, h = 0;  // without the border
+    };
+    struct Source {
+        std::vector<Level> levels;
+        int copies = 0;
+        std::size_t bytes = 0;
+    };
+    using Key = std::tuple<SDL_Texture*, int, bool, int, int>;
+    struct Entry {
+        Key key;
+        Copy copy;
+        std::size_t bytes = 0;
+    };
+
+    Source* source(SDL_Texture* tex);
+    // The level to draw `f` from at width x height: the smallest still at least that large.
+    const Level* level(Source& f, int width, int height);
+    // Frees a copy, and its texture's source with its last copy unless that texture is `keep`.
+    void evict(std::list<Entry>::iterator it, SDL_Texture* keep);
+    void release(std::map<SDL_Texture*, Source>::iterator f);
+    // Frees the least recently drawn copies until `extra` more bytes fit; never `keep`'s source.
+    void make_room(std::size_t extra, SDL_Texture* keep);
+
+    SDL_Renderer* r_;
+    std::size_t budget_;
+    std::size_t bytes_ = 0;
+    std::list<Entry> lru_;  // most recently drawn first
+    std::map<Key, std::list<Entry>::iterator> entries_;
+    std::map<SDL_Texture*, Source> sources_;
+    std::uint64_t hits_ = 0, misses_ = 0;
+    std::vector<std::uint32_t> canvas_;  // reused for each new copy
+};
+
+// Reads a texture's pixels back as ARGB8888, straight alpha, row after row; false when the
+// renderer cannot draw into a texture.
+bool read_texture(SDL_Renderer* r, SDL_Texture* tex, std::vector<std::uint32_t>& px, int& w, int& h);
+
+// The picture `src` (w x h, premultiplied ARGB) scaled to width x height, mirrored if asked and
+// turned clockwise by `degrees` about its centre, sampled bilinearly, into `dst` (dw x dh,
+// straight alpha), centred. `src` has a transparent border of one pixel around its w x h.
+void turn(const std::uint32_t* src, int w, int h, int width, int height, double degrees, bool mirror, std::uint32_t* dst,
+          int dw, int dh);
+
+// The bounding box of a w x h picture turned by `degrees`, with a pixel to spare on each side
+// for the soft edge.
+void turned_box(int w, int h, double degrees, int& dw, int& dh);
+
+}  // namespace platform
