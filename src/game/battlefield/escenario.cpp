@@ -120,16 +120,6 @@ void escenario::hash_state(engine::Hasher& h) const {
 
 // --- relays ---
 
-bool escenario::siguevivo(const Node* quen) const {
-    const engine::Body* b = quen ? quen->as_body() : nullptr;
-    return b && b->in_tree() && b->kind == engine::Body::Kind::Moving;
-}
-
-bool escenario::en_pie(const Node* quen) const {
-    const unidad* u = unidad_de(quen);
-    return u && siguevivo(quen) && !u->morreuou();
-}
-
 void escenario::_quitar_puntos(Node* jurch, int puntos) {
     if (!siguevivo(jurch)) return;
     if (unidad* u = unidad_de(jurch)) u->quita_vida(puntos);

@@ -79,9 +79,15 @@ public:
     void unomenos(engine::Node* moneco);
     void ponpasta(int pasta);
     bool quita_monedas(int cuantas);
-    bool siguevivo(const engine::Node* quen) const;
+    bool siguevivo(const engine::Node* quen) const {
+        const engine::Body* b = quen ? quen->as_body() : nullptr;
+        return b && b->in_tree() && b->kind == engine::Body::Kind::Moving;
+    }
     // The test before acting on a unit: it passes the liveness test and is not dying.
-    bool en_pie(const engine::Node* quen) const;
+    bool en_pie(const engine::Node* quen) const {
+        const unidad* u = unidad_de(quen);
+        return u && siguevivo(quen) && !u->morreuou();
+    }
     template <class T>
     bool siguevivo(const engine::NodeRef<T>& quen) const { return siguevivo(quen.get()); }
     Camino caminito(int cual) const { return atalaya::caminito(cual); }

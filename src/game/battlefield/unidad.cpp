@@ -40,10 +40,6 @@ unidad::unidad(std::string_view clase, int quitavida_, int armadura_, Golpe golp
 
 const char unidad::etiqueta = 0;
 
-unidad* unidad_de(Node* n) { return n && n->class_tag() == &unidad::etiqueta ? static_cast<unidad*>(n) : nullptr; }
-const unidad* unidad_de(const Node* n) {
-    return n && n->class_tag() == &unidad::etiqueta ? static_cast<const unidad*>(n) : nullptr;
-}
 
 engine::Requirements unidad::requisitos(Lado lado, const char* cuerpo, Golpe golpe) {
     using engine::NodeType;

@@ -118,8 +118,12 @@ private:
 };
 
 // The unit behind a node, or nullptr for anything else.
-unidad* unidad_de(engine::Node* n);
-const unidad* unidad_de(const engine::Node* n);
+inline unidad* unidad_de(engine::Node* n) {
+    return n && n->class_tag() == &unidad::etiqueta ? static_cast<unidad*>(n) : nullptr;
+}
+inline const unidad* unidad_de(const engine::Node* n) {
+    return n && n->class_tag() == &unidad::etiqueta ? static_cast<const unidad*>(n) : nullptr;
+}
 
 // The facing rule of every shooter: a target is to the left when its global x is smaller, and
 // the shooter then mirrors its upper body.

@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/logic.hpp"
@@ -19,7 +20,9 @@ class escenario;
 // building to buy, a recruit, a tower's upgrade, or the opening of its upgrade button.
 struct Oferta {
     enum class Que { Compra, Recluta, Mejora, Abre } que = Que::Abre;
-    std::string clase;   // the kind it brings; for an upgrade, or its opening, the tower's own
+    // The kind it brings; for an upgrade, or its opening, the tower's own. It names a kind of
+    // the catalogue or a text of the building's template, and lasts while the building does.
+    std::string_view clase;
     int precio = 0;      // what pressing it costs now
     bool vende = true;   // something is left to buy (an upgrade at the last level is not)
     int nivel = 0, niveles = 0;  // an upgrade: marksmen after it, and at most

@@ -32,7 +32,9 @@ std::vector<Dato> torre::datos(const Clase& c) {
 }
 
 void torre::ready() {
-    require<engine::Node>("upgradear").hide();
+    abreupgrade_ = &require<engine::Button>("abreupgrade");
+    upgradear_ = &require<engine::Button>("upgradear");
+    upgradear_->hide();
     require<engine::Label>("upgradear/precio").set_text(std::to_string(precio_mejora()));
     pon_tirador(1);
 }
@@ -73,15 +75,13 @@ void torre::upgradear() {
     require<engine::Node>("upgradear").hide();
 }
 
-std::vector<engine::Button*> torre::botones() const {
-    return {&require<engine::Button>("abreupgrade"), &require<engine::Button>("upgradear")};
-}
+std::vector<engine::Button*> torre::botones() const { return {abreupgrade_, upgradear_}; }
 
 std::optional<Oferta> torre::oferta(const engine::Button& boton) const {
     Oferta o;
     o.clase = clase_.nombre;
-    if (&boton == &require<engine::Button>("abreupgrade")) return o;
-    if (&boton != &require<engine::Button>("upgradear")) return std::nullopt;
+    if (&boton == abreupgrade_) return o;
+    if (&boton != upgradear_) return std::nullopt;
     o.que = Oferta::Que::Mejora;
     o.precio = precio_mejora();
     o.vende = cuantosvan <= MEJORAS;

@@ -46,6 +46,8 @@ public:
 private:
     void pon_tirador(int puesto);
     Clase clase_;
+    engine::Button* abreupgrade_ = nullptr;
+    engine::Button* upgradear_ = nullptr;
 };
 
 }  // namespace atalaya

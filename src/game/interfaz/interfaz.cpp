@@ -60,11 +60,11 @@ void interfaz::frame_update(double) {
 
 // --- what the templates say: ranges, posts and pictures, read once per kind ---
 
-double interfaz::alcance_de(const std::string& kind) const {
+double interfaz::alcance_de(std::string_view kind) const {
     auto it = alcances_.find(kind);
     if (it != alcances_.end()) return it->second;
     double r = 0;
-    auto probe = tree()->templates()->get(kind).instantiate();  // never enters the tree
+    auto probe = tree()->templates()->get(std::string(kind)).instantiate();  // never enters the tree
     const double escala = probe->scale().x;
     for (const char* zona : {"areamacheta", "contacto"}) {
         if (Node* area = probe->find(zona)) {
@@ -76,32 +76,32 @@ double interfaz::alcance_de(const std::string& kind) const {
             break;
         }
     }
-    return alcances_[kind] = r;
+    return alcances_.emplace(std::string(kind), r).first->second;
 }
 
-const interfaz::Torre& interfaz::torre_de(const std::string& kind) const {
+const interfaz::Torre& interfaz::torre_de(std::string_view kind) const {
     auto it = torres_.find(kind);
     if (it != torres_.end()) return it->second;
     Torre t;
-    auto probe = tree()->templates()->get(kind).instantiate();
+    auto probe = tree()->templates()->get(std::string(kind)).instantiate();
     if (Node* p = probe->find("puesto1")) t.puesto = p->position();
     // Its range is its marksman's, the one its kind places.
     if (const Ficha* f = ficha(kind); f && !f->tirador.empty()) t.alcance = alcance_de(f->tirador);
-    return torres_[kind] = t;
+    return torres_.emplace(std::string(kind), t).first->second;
 }
 
-const engine::Picture* interfaz::icono_de(const std::string& kind) const {
+const engine::Picture* interfaz::icono_de(std::string_view kind) const {
     auto it = iconos_.find(kind);
     if (it != iconos_.end()) return it->second;
     const engine::Picture* pic = nullptr;
-    auto probe = tree()->templates()->get(kind).instantiate();
+    auto probe = tree()->templates()->get(std::string(kind)).instantiate();
     for (const char* cuerpo : {"cuerpo", "tronco"}) {
         if (auto* s = probe->find_as<engine::Sprite>(cuerpo)) {
             pic = s->picture();
             break;
         }
     }
-    return iconos_[kind] = pic;
+    return iconos_.emplace(std::string(kind), pic).first->second;
 }
 
 // --- greyed purchases ---
@@ -110,7 +110,7 @@ namespace {
 
 void gris(Node& boton, bool si) { boton.set_tint(si ? interfaz::GRIS : engine::Color{1, 1, 1, 1}); }
 
-bool es_torre(const std::string& kind) {
+bool es_torre(std::string_view kind) {
     const Ficha* f = ficha(kind);
     return f && !f->tirador.empty();
 }
@@ -125,10 +125,10 @@ const Ofertante* ofertante_de(const Node& boton) {
 
 }  // namespace
 
-void interfaz::vigila() {
+bool interfaz::vigila() {
     bool vigente = esc_->children().size() == hijos_vistos_;
     for (const Vigilado& v : vigilados_) vigente = vigente && v.dueno && !v.dueno->is_queued_for_deletion();
-    if (vigente) return;
+    if (vigente) return false;
     hijos_vistos_ = esc_->children().size();
     vigilados_.clear();
     for (const auto& c : esc_->children()) {
@@ -139,11 +139,14 @@ void interfaz::vigila() {
             if (auto oferta = o->oferta(*b)) vigilados_.push_back({c.get(), o, b, *oferta});
         }
     }
+    return true;
 }
 
 void interfaz::precios() {
-    vigila();
+    const bool nuevos = vigila();
     const int monedas = esc_->monedas;
+    if (!nuevos && monedas == monedas_vistas_) return;
+    monedas_vistas_ = monedas;
     for (const Vigilado& v : vigilados_) {
         Button* b = v.boton.get();
         if (!b || !v.dueno) continue;
@@ -164,7 +167,7 @@ void interfaz::precios() {
 
 interfaz::Ayuda interfaz::ayuda_de(const Button& b) const {
     Ayuda a;
-    auto figuras = [&](const std::string& kind, bool con_alcance) {
+    auto figuras = [&](std::string_view kind, bool con_alcance) {
         const Ficha* f = ficha(kind);
         if (!f) return;
         a.titulo = f->titulo;

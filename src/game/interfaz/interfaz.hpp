@@ -9,6 +9,7 @@
 #include <array>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/logic.hpp"
@@ -59,10 +60,10 @@ private:
         engine::NodeRef<engine::Button> boton;
         Oferta oferta;                        // as it stood when found; an upgrade's is asked anew
     };
-    void vigila();
-    const Torre& torre_de(const std::string& kind) const;
-    double alcance_de(const std::string& kind) const;  // a unit template's reach, px
-    const engine::Picture* icono_de(const std::string& kind) const;
+    bool vigila();  // true when the watched buttons were found again
+    const Torre& torre_de(std::string_view kind) const;
+    double alcance_de(std::string_view kind) const;  // a unit template's reach, px
+    const engine::Picture* icono_de(std::string_view kind) const;
     void precios();
     void alcance_y_ayuda();
     void avance();
@@ -80,9 +81,12 @@ private:
     int ola_mostrada_ = -1;
     std::vector<Vigilado> vigilados_;
     std::size_t hijos_vistos_ = static_cast<std::size_t>(-1);
-    mutable std::map<std::string, Torre> torres_;
-    mutable std::map<std::string, double> alcances_;
-    mutable std::map<std::string, const engine::Picture*> iconos_;
+    // The purse the greyed buttons were last set for: only a purchase, an upgrade or a new
+    // button changes what they show, and each of those changes the purse or the buttons.
+    int monedas_vistas_ = -1;
+    mutable std::map<std::string, Torre, std::less<>> torres_;
+    mutable std::map<std::string, double, std::less<>> alcances_;
+    mutable std::map<std::string, const engine::Picture*, std::less<>> iconos_;
 };
 
 }  // namespace atalaya
