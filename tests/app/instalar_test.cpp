@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -116,6 +117,29 @@ TEST(Instalar, TheInstalledGameRunsFromAnyFolderOnItsOwnData) {
     const Salida roto = corre(raiz, juego + " --headless --frames 1 --scene principal");
     EXPECT_EQ(roto.code, 2);
     EXPECT_NE(roto.err.find((datos / "scenes" / "splash.json").string()), std::string::npos) << roto.err;
+
+    // The game copied out of the build, with no data beside it, reads no other data: not the
+    // source tree's.
+    fs::create_directories(raiz / "suelto" / "bin");
+    fs::copy_file(ATALAYA_BINARY, raiz / "suelto" / "bin" / "atalaya");
+    const Salida suelto = corre(raiz, "cd '" + otra.string() + "' && env -u ATALAYA_ASSETS '" +
+                                          (raiz / "suelto" / "bin" / "atalaya").string() + "' --headless --frames 1");
+    EXPECT_EQ(suelto.code, 2);
+    EXPECT_NE(suelto.err.find("no game data beside the game: looked in " + (raiz / "suelto" / "bin" / "assets").string()),
+              std::string::npos)
+        << suelto.err;
+
+    // Uninstalling removes every installed file and the folders that leaves empty; the prefix stays,
+    // and so does what others put there.
+    fs::create_directories(prefijo / "share" / "otro");
+    std::ofstream(prefijo / "share" / "otro" / "suyo.txt") << "no es del juego";
+    const Salida des = corre(raiz, std::string("'") + ATALAYA_CMAKE + "' -DMANIFEST='" + ATALAYA_BUILD_DIR +
+                                       "/install_manifest.txt' -P '" + ATALAYA_TOOLS + "/../cmake/uninstall.cmake'");
+    ASSERT_EQ(des.code, 0) << des.out << des.err;
+    std::vector<std::string> quedan;
+    for (const auto& e : fs::recursive_directory_iterator(prefijo)) quedan.push_back(fs::relative(e.path(), prefijo).string());
+    std::sort(quedan.begin(), quedan.end());
+    EXPECT_EQ(quedan, (std::vector<std::string>{"share", "share/otro", "share/otro/suyo.txt"}));
 
     fs::remove_all(raiz);
 }
