@@ -515,3 +515,11 @@ TEST(Headless, OutputsOnOneFileAreRefusedByAnyName) {
         EXPECT_TRUE(nombres(dir).empty()) << c.args;
     }
 }
+
+TEST(Headless, HelpAndVersionTellAFailedWrite) {
+    for (const char* option : {"--help", "--version"}) {
+        const Salida s = corre(option, "", "/dev/full");
+        EXPECT_EQ(s.code, 1) << option;
+        EXPECT_NE(s.err.find("atalaya: standard output: cannot write the"), std::string::npos) << option << "\n" << s.err;
+    }
+}
