@@ -523,3 +523,29 @@ TEST(Headless, HelpAndVersionTellAFailedWrite) {
         EXPECT_NE(s.err.find("atalaya: standard output: cannot write the"), std::string::npos) << option << "\n" << s.err;
     }
 }
+
+TEST(Script, OnlyFilesOfAScriptsSizeAreRead) {
+    const fs::path grande = carpeta() / "grande.txt";
+    std::ofstream(grande) << "1 key p\n";
+    fs::resize_file(grande, (std::uintmax_t{16} << 20) + 1);  // sparse: quick to make
+    const fs::path ancha = escribe("ancha.txt", "1 key p\n2 move " + std::string(5000, '1') + " 2\n");
+    const struct {
+        std::string script, expected;
+    } casos[] = {
+        {"/dev/zero", "/dev/zero: not a regular file"},
+        {grande.string(), "grande.txt: larger than 16 MiB"},
+        {ancha.string(), "ancha.txt:2: a line longer than 4096 bytes"},
+    };
+    for (const auto& c : casos) {
+        const Salida s = corre("--headless --frames 3 --scene principal --report - --script " + c.script);
+        EXPECT_EQ(s.code, 2) << c.script;
+        EXPECT_NE(s.err.find(c.expected), std::string::npos) << c.script << "\n" << s.err;
+        EXPECT_TRUE(s.out.empty()) << c.script;
+    }
+    // Standard input, as "-".
+    const fs::path pausa = escribe("pausa.txt", "2 key p\n");
+    const Salida s = corre("--headless --frames 3 --scene principal --report - --script - <" + pausa.string());
+    ASSERT_EQ(s.code, 0) << s.err;
+    EXPECT_EQ(nlohmann::json::parse(s.out)["paused"], true);
+    fs::remove(grande);
+}
