@@ -234,7 +234,8 @@ int complain(const std::string& error) {
 
 int run_headless(const Options& o) {
     std::vector<Event> script = o.script.empty() ? std::vector<Event>{} : read_script(o.script);
-    if (const std::string warning = late_events_warning(script, o.frames, o.script); !warning.empty()) {
+    const std::string script_name = o.script == "-" ? "standard input" : o.script;
+    if (const std::string warning = late_events_warning(script, o.frames, script_name); !warning.empty()) {
         std::cerr << "atalaya: warning: " << warning << '\n';
     }
     Output trace_out(o.trace, "trace"), report_out(o.report, "report");
@@ -258,7 +259,7 @@ int run_headless(const Options& o) {
     if (!o.screenshots.empty()) shots = std::make_unique<platform::Offscreen>(assets);
 
     game.tree.set_scene_now(o.scene);
-    ScriptPlayer player(std::move(script), clip(o.script, kEchoPath));
+    ScriptPlayer player(std::move(script), clip(script_name, kEchoPath));
     FrameClock frame_clock(FrameClock::Mode::FrameByFrame);
     for (long long f = 1; f <= o.frames; ++f) {
         player.deliver(game.tree, f);

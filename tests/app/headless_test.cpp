@@ -543,9 +543,10 @@ TEST(Script, OnlyFilesOfAScriptsSizeAreRead) {
         EXPECT_TRUE(s.out.empty()) << c.script;
     }
     // Standard input, as "-".
-    const fs::path pausa = escribe("pausa.txt", "2 key p\n");
-    const Salida s = corre("--headless --frames 3 --scene principal --report - --script - <" + pausa.string());
+    const fs::path pausa_tarde = escribe("pausa_tarde.txt", "2 key p\n9 key p\n");
+    const Salida s = corre("--headless --frames 3 --scene principal --report - --script - <" + pausa_tarde.string());
     ASSERT_EQ(s.code, 0) << s.err;
     EXPECT_EQ(nlohmann::json::parse(s.out)["paused"], true);
+    EXPECT_NE(s.err.find("warning: standard input:2: 1 event after the last frame"), std::string::npos) << s.err;
     fs::remove(grande);
 }
