@@ -72,9 +72,10 @@ private:
     int error_ = 0;
 };
 
-// One output of the run, the report or the trace. A file is written under a temporary name
-// beside it (".NAME.XXXXXX", with the old file's permissions) and renamed over it only when
-// the whole run has gone well, so a failed run leaves the last good one as it was. A device
+// One output of the run: the report, the trace or a screenshot. A file is written under a
+// temporary name beside it (".NAME.XXXXXX", with the old file's permissions) and renamed over
+// it only once it is all written (the report and the trace: when the whole run has gone
+// well), so a failed run leaves the last good one as it was. A device
 // or a fifo cannot be replaced so: it is written directly, as it goes. Standard output ("-")
 // gets it all at the end, after the files are safely written.
 class Output {
