@@ -3,6 +3,7 @@
 // in before each frame's fixed step; screenshots render through SDL's offscreen driver.
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -71,14 +72,15 @@ private:
     int error_ = 0;
 };
 
-// One output of the run, the report or the trace. A file is written under a temporary name
-// beside it (".NAME.XXXXXX", with the old file's permissions) and renamed over it only when
-// the whole run has gone well, so a failed run leaves the last good one as it was. A device
+// One output of the run: the report, the trace or a screenshot. A file is written under a
+// temporary name beside it (".NAME.XXXXXX", with the old file's permissions) and renamed over
+// it only once it is all written (the report and the trace: when the whole run has gone
+// well), so a failed run leaves the last good one as it was. A device
 // or a fifo cannot be replaced so: it is written directly, as it goes. Standard output ("-")
 // gets it all at the end, after the files are safely written.
 class Output {
 public:
-    // `what` is "report" or "trace", for the messages.
+    // `what` is "report", "trace" or "screenshot", for the messages; a screenshot's "-" is a file.
     Output(std::string file, std::string what) : file_(std::move(file)), what_(std::move(what)) {}
     Output(const Output&) = delete;
     Output& operator=(const Output&) = delete;
@@ -88,7 +90,7 @@ public:
     }
 
     bool used() const { return !file_.empty(); }
-    bool to_stdout() const { return file_ == "-"; }
+    bool to_stdout() const { return file_ == "-" && what_ != "screenshot"; }
     std::ostream* get() { return out_.get(); }
 
     // Opens it before anything runs; empty, or what went wrong.
@@ -169,6 +171,61 @@ private:
     std::unique_ptr<std::ostream> out_;
 };
 
+// The screenshots: each one's file opened before the run (a temporary one beside it, or the
+// device), its picture drawn into memory after its frame, then written, flushed and put in
+// place at once, so a failed write is told and leaves the old picture as it was.
+class Screenshots {
+public:
+    explicit Screenshots(const std::vector<Screenshot>& shots) {
+        for (const auto& c : shots) outputs_.push_back({c.frame, std::make_unique<Output>(c.file, "screenshot")});
+    }
+    ~Screenshots() {
+        if (memory_ >= 0) ::close(memory_);
+    }
+
+    // Empty, or what went wrong.
+    std::string open() {
+        for (auto& [frame, out] : outputs_) {
+            if (std::string error = out->open(); !error.empty()) return error;
+        }
+        return {};
+    }
+
+    // Saves those of frame `f`; empty, or what went wrong.
+    std::string take(platform::Offscreen& screen, engine::SceneTree& tree, long long f) {
+        for (auto& [frame, out] : outputs_) {
+            if (frame != f) continue;
+            *out->get() << picture(screen, tree);
+            if (std::string error = out->close(); !error.empty()) return error;
+            if (std::string error = out->publish(); !error.empty()) return error;
+        }
+        return {};
+    }
+
+private:
+    // The PNG, made in a file that lives only in memory, so that every write to the disk is ours.
+    std::string picture(platform::Offscreen& screen, engine::SceneTree& tree) {
+        if (memory_ < 0) memory_ = ::memfd_create("atalaya-screenshot", MFD_CLOEXEC);
+        if (memory_ < 0) throw std::runtime_error(std::string("screenshot: no memory for the picture (") + std::strerror(errno) + ")");
+        if (::ftruncate(memory_, 0) != 0) throw std::runtime_error(std::string("screenshot: ") + std::strerror(errno));
+        screen.capture(tree, "/proc/self/fd/" + std::to_string(memory_));
+        struct stat st {};
+        if (::fstat(memory_, &st) != 0) throw std::runtime_error(std::string("screenshot: ") + std::strerror(errno));
+        std::string png(static_cast<std::size_t>(st.st_size), '\0');
+        std::size_t done = 0;
+        while (done < png.size()) {
+            const ssize_t n = ::pread(memory_, png.data() + done, png.size() - done, static_cast<off_t>(done));
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) throw std::runtime_error(std::string("screenshot: cannot read the picture back (") + std::strerror(errno) + ")");
+            done += static_cast<std::size_t>(n);
+        }
+        return png;
+    }
+
+    std::vector<std::pair<long long, std::unique_ptr<Output>>> outputs_;
+    int memory_ = -1;
+};
+
 int complain(const std::string& error) {
     std::cerr << "atalaya: " << error << '\n';
     return 1;
@@ -178,13 +235,16 @@ int complain(const std::string& error) {
 
 int run_headless(const Options& o) {
     std::vector<Event> script = o.script.empty() ? std::vector<Event>{} : read_script(o.script);
-    if (const std::string warning = late_events_warning(script, o.frames, o.script); !warning.empty()) {
+    const std::string script_name = o.script == "-" ? "standard input" : o.script;
+    if (const std::string warning = late_events_warning(script, o.frames, script_name); !warning.empty()) {
         std::cerr << "atalaya: warning: " << warning << '\n';
     }
     Output trace_out(o.trace, "trace"), report_out(o.report, "report");
     for (Output* s : {&trace_out, &report_out}) {
         if (const std::string error = s->open(); !error.empty()) return complain(error);
     }
+    Screenshots screenshots(o.screenshots);
+    if (const std::string error = screenshots.open(); !error.empty()) return complain(error);
 
     const auto assets = find_assets();
     Game game(assets);
@@ -200,13 +260,13 @@ int run_headless(const Options& o) {
     if (!o.screenshots.empty()) shots = std::make_unique<platform::Offscreen>(assets);
 
     game.tree.set_scene_now(o.scene);
-    ScriptPlayer player(std::move(script), clip(o.script, kEchoPath));
+    ScriptPlayer player(std::move(script), clip(script_name, kEchoPath));
     FrameClock frame_clock(FrameClock::Mode::FrameByFrame);
     for (long long f = 1; f <= o.frames; ++f) {
         player.deliver(game.tree, f);
         frame_clock.advance(game.tree);
-        for (const auto& c : o.screenshots) {
-            if (c.frame == f) shots->capture(game.tree, c.file);
+        if (shots) {
+            if (const std::string error = screenshots.take(*shots, game.tree, f); !error.empty()) return complain(error);
         }
     }
     if (std::ostream* r = report_out.get()) *r << report.build(game.tree).dump(2) << '\n';

@@ -1,5 +1,7 @@
 // Atalaya: a tower-defence game. See README.md for the controls and the headless runner.
 
+#include <cerrno>
+#include <cstring>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -16,12 +18,19 @@ int main(int argc, char** argv) {
         std::cerr << "atalaya: " << error << '\n' << app::kUsage;
         return 2;
     }
-    if (o->help) {
-        std::cout << app::kUsage;
-        return 0;
-    }
-    if (o->version) {
-        std::cout << "atalaya " << app::kVersion << '\n';
+    if (o->help || o->version) {
+        // A full disk behind standard output is told, not passed over.
+        errno = 0;
+        if (o->help) {
+            std::cout << app::kUsage;
+        } else {
+            std::cout << "atalaya " << app::kVersion << '\n';
+        }
+        if (!std::cout.flush()) {
+            std::cerr << "atalaya: standard output: cannot write the " << (o->help ? "usage" : "version")
+                      << (errno != 0 ? std::string(" (") + std::strerror(errno) + ")" : std::string()) << '\n';
+            return 1;
+        }
         return 0;
     }
     if (!app::check_files(*o, error)) {

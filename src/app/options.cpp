@@ -1,5 +1,8 @@
 #include "app/options.hpp"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <charconv>
 #include <filesystem>
 #include <set>
@@ -137,10 +140,62 @@ std::optional<Options> parse_options(const std::vector<std::string>& args, std::
     return o;
 }
 
+namespace {
+
+// Where an output can go: not a folder, and in a folder that is there; `new_file` also asks
+// that the folder lets a file be made in it, where a file (not a device) is to be replaced.
+bool check_output(const char* option, const std::string& file, bool new_file, std::string& error) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::file_status st = fs::status(file, ec);
+    if (fs::is_directory(st)) {
+        error = option_prefix(option, file) + "a folder, not a file";
+        return false;
+    }
+    if (fs::exists(st) && !fs::is_regular_file(st)) return true;  // a device or a fifo, written directly
+    fs::path folder = fs::path(file).parent_path();
+    if (folder.empty()) folder = ".";
+    if (!fs::exists(st) && !fs::is_directory(folder, ec)) {
+        error = option_prefix(option, file) + "no folder '" + clip(folder.string(), kEchoPath) + "' to write it in";
+        return false;
+    }
+    if (new_file && ::access(folder.c_str(), W_OK | X_OK) != 0) {
+        error = option_prefix(option, file) + "no new file can be made in the folder '" + clip(folder.string(), kEchoPath) + "'";
+        return false;
+    }
+    return true;
+}
+
+// What tells one output file from another: its device and inode where it is there (standard
+// output for "-"), else its absolute path with ".", ".." and links resolved.
+struct FileId {
+    bool there = false;
+    dev_t dev = 0;
+    ino_t ino = 0;
+    std::filesystem::path path;
+    bool operator==(const FileId& b) const { return there == b.there && (there ? dev == b.dev && ino == b.ino : path == b.path); }
+};
+
+FileId file_id(const std::string& file, bool dash_is_stdout) {
+    FileId id;
+    struct stat st {};
+    if (dash_is_stdout && file == "-" ? ::fstat(STDOUT_FILENO, &st) == 0 : ::stat(file.c_str(), &st) == 0) {
+        id.there = true;
+        id.dev = st.st_dev;
+        id.ino = st.st_ino;
+    } else {
+        std::error_code ec;
+        id.path = std::filesystem::weakly_canonical(std::filesystem::absolute(file, ec), ec);
+    }
+    return id;
+}
+
+}  // namespace
+
 bool check_files(const Options& o, std::string& error) {
     namespace fs = std::filesystem;
     std::error_code ec;
-    if (!o.script.empty()) {
+    if (!o.script.empty() && o.script != "-") {
         const fs::file_status st = fs::status(o.script, ec);
         if (fs::is_directory(st)) {
             error = option_prefix("--script", o.script) + "a folder, not a script";
@@ -151,30 +206,33 @@ bool check_files(const Options& o, std::string& error) {
             return false;
         }
     }
+    struct Named {
+        const char* option;
+        std::string file;
+        bool dash_is_stdout;
+    };
+    std::vector<Named> outputs;
     for (const auto& [option, file] : {std::pair{"--report", &o.report}, std::pair{"--trace", &o.trace}}) {
-        if (file->empty() || *file == "-") continue;
-        const fs::file_status st = fs::status(*file, ec);
-        if (fs::is_directory(st)) {
-            error = option_prefix(option, *file) + "a folder, not a file";
-            return false;
-        }
-        if (!fs::exists(st)) {
-            fs::path folder = fs::path(*file).parent_path();
-            if (folder.empty()) folder = ".";
-            if (!fs::is_directory(folder, ec)) {
-                error = option_prefix(option, *file) + "no folder '" + clip(folder.string(), kEchoPath) + "' to write it in";
-                return false;
-            }
-        }
+        if (file->empty()) continue;
+        if (*file != "-" && !check_output(option, *file, false, error)) return false;
+        outputs.push_back({option, *file, true});
     }
-    if (!o.report.empty() && !o.trace.empty() && o.report != "-" && o.trace != "-") {
-        // The same file under two names: a link, "./", "..", or just the same name twice.
-        std::error_code e1, e2;
-        const bool same = fs::exists(o.report, e1) && fs::exists(o.trace, e2)
-                              ? fs::equivalent(o.report, o.trace, e1)
-                              : fs::weakly_canonical(o.report, e1) == fs::weakly_canonical(o.trace, e2);
-        if (same) {
-            error = "--report and --trace name the same file '" + clip(o.report, kEchoPath) + "'; each needs its own";
+    for (const auto& c : o.screenshots) {
+        if (!check_output("--screenshot", c.file, true, error)) return false;
+        outputs.push_back({"--screenshot", c.file, false});
+    }
+    // The same file under two names: a link, "./", "..", a device's other name, standard
+    // output and the file it goes to, or just the same name twice. Both on "-" is no file.
+    std::vector<FileId> ids;
+    for (const auto& n : outputs) ids.push_back(file_id(n.file, n.dash_is_stdout));
+    for (std::size_t i = 0; i < outputs.size(); ++i) {
+        for (std::size_t j = 0; j < i; ++j) {
+            const Named &a = outputs[j], &b = outputs[i];
+            if (a.dash_is_stdout && b.dash_is_stdout && a.file == "-" && b.file == "-") continue;
+            if (!(ids[i] == ids[j])) continue;
+            const std::string both = a.option == std::string(b.option) ? std::string("two ") + a.option + " options"
+                                                                       : std::string(a.option) + " and " + b.option;
+            error = both + " name the same file '" + clip(a.file, kEchoPath) + "'; each needs its own";
             return false;
         }
     }

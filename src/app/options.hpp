@@ -39,7 +39,8 @@ std::string clip(std::string_view s, std::size_t max = kEcho);
 std::optional<Options> parse_options(const std::vector<std::string>& args, std::string& error);
 
 // What the paths of parsed options must be before a run starts: the script a file that is
-// there, the report and the trace not a folder, in a folder that is there, and not one file.
+// there; the report, the trace and the screenshots not a folder, in a folder that is there
+// (for a screenshot's file, one that lets a file be made), and no two of them one file.
 // On a wrong one returns false and sets `error`, naming the option.
 bool check_files(const Options& o, std::string& error);
 

@@ -1,12 +1,16 @@
 #include "app/script.hpp"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
 #include <charconv>
-#include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <string_view>
-#include <system_error>
 
 #include "app/options.hpp"
 
@@ -94,15 +98,45 @@ std::vector<Event> parse_script(const std::string& text, const std::string& file
 }
 
 std::vector<Event> read_script(const std::string& file) {
-    const std::string name = clip(file, kEchoPath);
-    std::error_code ec;
-    if (std::filesystem::is_directory(file, ec)) throw ScriptError(name + ": a folder, not a script");
-    std::ifstream f(file, std::ios::binary);
-    if (!f) throw ScriptError(name + ": cannot read the script");
-    std::stringstream ss;
-    ss << f.rdbuf();
-    if (f.bad()) throw ScriptError(name + ": cannot read the script");
-    return parse_script(ss.str(), file);
+    const bool from_stdin = file == "-";
+    const std::string name = from_stdin ? std::string("standard input") : clip(file, kEchoPath);
+    auto fail = [&](const std::string& what) { return ScriptError(name + ": " + what); };
+    const int fd = from_stdin ? STDIN_FILENO : ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) throw fail(std::string("cannot read the script (") + std::strerror(errno) + ")");
+    struct Closer {
+        int fd;
+        bool own;
+        ~Closer() {
+            if (own) ::close(fd);
+        }
+    } closer{fd, !from_stdin};
+    // A file, or standard input; a device such as /dev/zero would never end.
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) throw fail(std::string("cannot read the script (") + std::strerror(errno) + ")");
+    if (S_ISDIR(st.st_mode)) throw fail("a folder, not a script");
+    if (!from_stdin && !S_ISREG(st.st_mode)) throw fail("not a regular file (a device or a fifo); give a file, or '-' for standard input");
+    const std::string too_big = "larger than " + std::to_string(kMaxScriptBytes >> 20) + " MiB, more than a script can be";
+    if (S_ISREG(st.st_mode) && static_cast<std::uintmax_t>(st.st_size) > kMaxScriptBytes) throw fail(too_big);
+    std::string text;
+    char buf[1 << 16];
+    for (;;) {
+        const ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) throw fail(std::string("cannot read the script (") + std::strerror(errno) + ")");
+        if (n == 0) break;
+        if (text.size() + static_cast<std::size_t>(n) > kMaxScriptBytes) throw fail(too_big);
+        text.append(buf, static_cast<std::size_t>(n));
+    }
+    int line = 1;
+    for (std::size_t at = 0; at < text.size(); ++line) {
+        std::size_t end = text.find('\n', at);
+        if (end == std::string::npos) end = text.size();
+        if (end - at > kMaxScriptLine) {
+            throw ScriptError(name + ":" + std::to_string(line) + ": a line longer than " + std::to_string(kMaxScriptLine) + " bytes");
+        }
+        at = end + 1;
+    }
+    return parse_script(text, from_stdin ? name : file);
 }
 
 std::string late_events_warning(const std::vector<Event>& script, long long frames, const std::string& file) {

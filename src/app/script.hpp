@@ -13,6 +13,7 @@
 // '#' starts a comment; a UTF-8 byte-order mark may open the file. Events of frame F are
 // delivered before frame F's fixed step.
 
+#include <cstddef>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -35,9 +36,17 @@ struct Event {
     int line = 0;
 };
 
+// What a script file may be: far more than any game's worth of input, and far less than what
+// a device or a wrong file would pour in.
+inline constexpr std::size_t kMaxScriptBytes = std::size_t{16} << 20;
+inline constexpr std::size_t kMaxScriptLine = 4096;  // bytes, without the line's end
+
 // Parses a script; a malformed line raises ScriptError naming the file and line. A UTF-8
 // byte-order mark at the start is skipped.
 std::vector<Event> parse_script(const std::string& text, const std::string& file);
+// Reads and parses a script file, or standard input for "-": a regular file of at most
+// kMaxScriptBytes and lines of at most kMaxScriptLine bytes, else ScriptError naming the file
+// (and line).
 std::vector<Event> read_script(const std::string& file);
 
 // What to warn about a script (as parsed, sorted) of which some events come after the last

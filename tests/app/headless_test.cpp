@@ -446,3 +446,107 @@ TEST(Headless, PrintsItsVersionAndHelp) {
         EXPECT_NE(h.out.find("--version"), std::string::npos) << h.out;
     }
 }
+
+TEST(Headless, BadScreenshotsStopBeforeAnythingRuns) {
+    const fs::path dir = subcarpeta("capturas_malas");
+    const fs::path cerrada = dir / "cerrada";
+    fs::create_directories(cerrada);
+    fs::permissions(cerrada, fs::perms::owner_read | fs::perms::owner_exec);
+    struct Caso {
+        std::string file, expected;
+    };
+    std::vector<Caso> casos = {
+        {dir.string(), "--screenshot " + comillas(dir) + ": a folder, not a file"},
+        {"/nonexistent/s.png", "--screenshot '/nonexistent/s.png': no folder '/nonexistent'"},
+    };
+    if (::geteuid() != 0) {  // the superuser may make files anywhere
+        casos.push_back({(cerrada / "s.png").string(), "--screenshot " + comillas(cerrada / "s.png") + ": no new file can be made"});
+    }
+    for (const auto& c : casos) {
+        const Salida s = corre("--headless --frames 25 --scene principal --report - --screenshot 25:" + c.file);
+        EXPECT_EQ(s.code, 2) << c.file;
+        EXPECT_NE(s.err.find(c.expected), std::string::npos) << c.file << "\n" << s.err;
+        EXPECT_TRUE(s.out.empty()) << "no report: nothing ran";
+    }
+    fs::permissions(cerrada, fs::perms::owner_all);
+    EXPECT_EQ(nombres(dir), (std::set<std::string>{"cerrada"}));
+    EXPECT_TRUE(fs::is_empty(cerrada));
+}
+
+TEST(Headless, ScreenshotsReplaceTheirFilesWholeOrNotAtAll) {
+    const fs::path dir = subcarpeta("capturas");
+    const fs::path png = dir / "s.png", nadie = dir / "nadie.txt";
+    std::ofstream(nadie) << "1 press nadie\n";
+    std::ofstream(png) << "the last picture";
+    fs::permissions(png, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    // A run that fails before the screenshot's frame leaves the old picture.
+    EXPECT_EQ(corre("--headless --frames 3 --scene principal --script " + nadie.string() + " --screenshot 3:" + png.string()).code, 2);
+    EXPECT_EQ(lee(png), "the last picture");
+    // A device that refuses the picture is told, with code 1.
+    const Salida full = corre("--headless --frames 5 --scene principal --screenshot 5:/dev/full");
+    EXPECT_EQ(full.code, 1);
+    EXPECT_NE(full.err.find("/dev/full: cannot write the screenshot (No space left on device)"), std::string::npos) << full.err;
+    // A good run replaces the file whole, keeping its permissions.
+    const Salida ok = corre("--headless --frames 3 --scene splash --screenshot 2:" + png.string());
+    ASSERT_EQ(ok.code, 0) << ok.err;
+    EXPECT_EQ(lee(png).substr(0, 8), "\x89PNG\r\n\x1a\n");
+    EXPECT_EQ(fs::status(png).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    EXPECT_EQ(nombres(dir), (std::set<std::string>{"s.png", "nadie.txt"})) << "no temporary file left";
+}
+
+TEST(Headless, OutputsOnOneFileAreRefusedByAnyName) {
+    const fs::path dir = subcarpeta("un_archivo");
+    const fs::path x = dir / "x.json";
+    const std::string relativo = "cd " + dir.string() + " &&";
+    const struct {
+        std::string env, args, expected;
+    } casos[] = {
+        {relativo, "--report x.json --trace ./x.json", "--report and --trace name the same file 'x.json'"},
+        {"", "--report /dev/stdout --trace /dev/stdout", "--report and --trace name the same file"},
+        {"", "--report - --trace /dev/stdout", "--report and --trace name the same file"},
+        {"", "--report /dev/null --trace /dev/null", "--report and --trace name the same file"},
+        {"", "--trace " + x.string() + " --screenshot 2:" + (dir / "." / "x.json").string(), "--trace and --screenshot name the same file"},
+        {"", "--screenshot 1:" + x.string() + " --screenshot 2:" + x.string(), "two --screenshot options name the same file"},
+    };
+    for (const auto& c : casos) {
+        const Salida s = corre("--headless --frames 3 --scene principal " + c.args, c.env);
+        EXPECT_EQ(s.code, 2) << c.args;
+        EXPECT_NE(s.err.find(c.expected), std::string::npos) << c.args << "\n" << s.err;
+        EXPECT_TRUE(nombres(dir).empty()) << c.args;
+    }
+}
+
+TEST(Headless, HelpAndVersionTellAFailedWrite) {
+    for (const char* option : {"--help", "--version"}) {
+        const Salida s = corre(option, "", "/dev/full");
+        EXPECT_EQ(s.code, 1) << option;
+        EXPECT_NE(s.err.find("atalaya: standard output: cannot write the"), std::string::npos) << option << "\n" << s.err;
+    }
+}
+
+TEST(Script, OnlyFilesOfAScriptsSizeAreRead) {
+    const fs::path grande = carpeta() / "grande.txt";
+    std::ofstream(grande) << "1 key p\n";
+    fs::resize_file(grande, (std::uintmax_t{16} << 20) + 1);  // sparse: quick to make
+    const fs::path ancha = escribe("ancha.txt", "1 key p\n2 move " + std::string(5000, '1') + " 2\n");
+    const struct {
+        std::string script, expected;
+    } casos[] = {
+        {"/dev/zero", "/dev/zero: not a regular file"},
+        {grande.string(), "grande.txt: larger than 16 MiB"},
+        {ancha.string(), "ancha.txt:2: a line longer than 4096 bytes"},
+    };
+    for (const auto& c : casos) {
+        const Salida s = corre("--headless --frames 3 --scene principal --report - --script " + c.script);
+        EXPECT_EQ(s.code, 2) << c.script;
+        EXPECT_NE(s.err.find(c.expected), std::string::npos) << c.script << "\n" << s.err;
+        EXPECT_TRUE(s.out.empty()) << c.script;
+    }
+    // Standard input, as "-".
+    const fs::path pausa_tarde = escribe("pausa_tarde.txt", "2 key p\n9 key p\n");
+    const Salida s = corre("--headless --frames 3 --scene principal --report - --script - <" + pausa_tarde.string());
+    ASSERT_EQ(s.code, 0) << s.err;
+    EXPECT_EQ(nlohmann::json::parse(s.out)["paused"], true);
+    EXPECT_NE(s.err.find("warning: standard input:2: 1 event after the last frame"), std::string::npos) << s.err;
+    fs::remove(grande);
+}
