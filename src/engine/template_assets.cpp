@@ -13,6 +13,30 @@
 
 namespace engine {
 
+std::string asset_file_problem(const std::filesystem::path& root, const std::filesystem::path& file) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::file_status st = fs::status(file, ec);
+    if (ec && st.type() != fs::file_type::not_found) return "unreadable: " + ec.message();
+    if (st.type() == fs::file_type::not_found) return "missing";
+    if (st.type() != fs::file_type::regular) return "not a regular file";
+    const auto bytes = fs::file_size(file, ec);
+    if (ec) return "unreadable: " + ec.message();
+    if (bytes > kMaxAssetBytes) return "larger than " + std::to_string(kMaxAssetBytes >> 20) + " MiB, the most an asset file may take";
+    const fs::path inside = fs::canonical(root, ec);
+    const fs::path real = ec ? fs::path() : fs::canonical(file, ec);
+    if (ec) return "unreadable: " + ec.message();
+    const fs::path rel = real.lexically_relative(inside);
+    if (rel.empty() || *rel.begin() == "..") return "outside the assets folder " + inside.string();
+    return {};
+}
+
+bool stays_inside(const std::string& name) {
+    const std::filesystem::path p(name);
+    if (name.empty() || p.is_absolute() || p.has_root_name() || p.has_root_directory()) return false;
+    return std::none_of(p.begin(), p.end(), [](const std::filesystem::path& part) { return part == ".."; });
+}
+
 Vec2 svg_size(const std::filesystem::path& file) {
     std::ifstream f(file, std::ios::binary);
     if (!f) throw AssetError(file.string() + ": missing or unreadable picture");
@@ -65,6 +89,10 @@ std::string wav_problem(const std::filesystem::path& p) {
             f.read(reinterpret_cast<char*>(fmt), 16);
             if (f.gcount() != 16 || size < 16) return "a WAV file with a broken format chunk";
             bloque = std::uint32_t(fmt[12]) | std::uint32_t(fmt[13]) << 8;
+            const std::uint32_t rate = le32(fmt + 4);
+            const std::uint32_t channels = std::uint32_t(fmt[2]) | std::uint32_t(fmt[3]) << 8;
+            if (rate == 0 || rate > kMaxSampleRate) return "a WAV file whose sample rate is not between 1 and " + std::to_string(kMaxSampleRate) + " Hz";
+            if (channels == 0) return "a WAV file with no channels";
             f.seekg(static_cast<std::streamoff>(size - 16 + (size & 1)), std::ios::cur);
         } else if (std::memcmp(c, "data", 4) == 0) {
             if (bloque == 0) return "a WAV file whose sound data comes without a format";

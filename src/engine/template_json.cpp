@@ -1,6 +1,7 @@
 #include "engine/template_json.hpp"
 
 #include <algorithm>
+#include <sstream>
 
 namespace engine {
 
@@ -13,16 +14,25 @@ int line_of(const std::string& text, std::size_t byte) {
 
 }  // namespace
 
+std::string plain_json_error(const json::exception& e) {
+    const std::string what = e.what();
+    const auto end = what.find("] ");
+    return what.rfind("[json.exception.", 0) == 0 && end != std::string::npos ? what.substr(end + 2) : what;
+}
+
 json parse_template_json(const std::string& file, const std::string& text) {
     json doc;
     try {
         doc = json::parse(text);
     } catch (const json::parse_error& e) {
-        throw AssetError(file + ":" + std::to_string(line_of(text, e.byte)) + ": malformed JSON: " + e.what());
+        throw AssetError(file + ":" + std::to_string(line_of(text, e.byte)) + ": malformed JSON: " + plain_json_error(e));
+    } catch (const json::exception& e) {  // a number too large for a double
+        throw AssetError(file + ": malformed JSON: " + plain_json_error(e));
     }
     if (!doc.is_object() || !doc.contains("root") || !doc["root"].is_object()) {
         throw AssetError(file + ": a template is an object with a \"root\" node");
     }
+    refuse_unknown_keys(doc, {"root"}, {}, file + ": the template");
     return doc;
 }
 
@@ -43,6 +53,14 @@ int Reader::integer(const char* k, int def, long long lo, long long hi) const {
     return static_cast<int>(v);
 }
 
+void Reader::within(const std::string& k, double v, double lo, double hi, bool above) const {
+    if (!(above ? v > lo : v >= lo) || !(v <= hi)) {
+        std::ostringstream bounds;
+        bounds << (above ? "must be above " : "must lie between ") << lo << (above ? " and at most " : " and ") << hi;
+        fail(k, bounds.str());
+    }
+}
+
 Color Reader::to_color(const json& v, const char* k) const {
     if (v.is_string()) {
         const std::string s = v.get<std::string>();
@@ -53,6 +71,7 @@ Color Reader::to_color(const json& v, const char* k) const {
         }
     } else if (v.is_array() && (v.size() == 3 || v.size() == 4) &&
                std::all_of(v.begin(), v.end(), [](const json& e) { return e.is_number(); })) {
+        for (const auto& e : v) within(k, e.get<double>(), 0, 1);
         return {v[0].get<double>(), v[1].get<double>(), v[2].get<double>(), v.size() == 4 ? v[3].get<double>() : 1.0};
     }
     fail(k, "must be \"#rrggbb\", \"#rrggbbaa\" or [r, g, b(, a)] in 0..1");

@@ -16,6 +16,9 @@ namespace engine {
 
 using json = nlohmann::json;
 
+// What nlohmann's exception says, without its "[json.exception...]" tag.
+std::string plain_json_error(const json::exception& e);
+
 // The document of `file`, which must be an object with a "root" node.
 json parse_template_json(const std::string& file, const std::string& text);
 
@@ -36,6 +39,20 @@ public:
         return j_[k].get<double>();
     }
     int integer(const char* k, int def, long long lo = -1000000000, long long hi = 1000000000) const;
+    // A number from `lo` to `hi`; above `lo` only, when `above` says so.
+    double number_in(const char* k, double def, double lo, double hi, bool above = false) const {
+        const double v = number(k, def);
+        within(k, v, lo, hi, above);
+        return v;
+    }
+    Vec2 vec_in(const char* k, Vec2 def, double lo, double hi, bool above = false) const {
+        const Vec2 v = vec(k, def);
+        within(k, v.x, lo, hi, above);
+        within(k, v.y, lo, hi, above);
+        return v;
+    }
+    // Refuses `v` outside lo..hi (or not above lo, when `above`), naming the bounds.
+    void within(const std::string& k, double v, double lo, double hi, bool above = false) const;
     bool boolean(const char* k, bool def) const {
         if (!has(k)) return def;
         if (!j_[k].is_boolean()) fail(k, "must be true or false");

@@ -24,15 +24,28 @@ PropertyValue key_value(Property p, const json& v, const Reader& r) {
     switch (p) {
         case Property::Position:
             return r.to_vec(v, "keys", false);
-        case Property::Scale:
-            return r.to_vec(v, "keys", true);
+        case Property::Scale: {
+            const Vec2 s = r.to_vec(v, "keys", true);
+            r.within("keys", s.x, -kMaxScale, kMaxScale);
+            r.within("keys", s.y, -kMaxScale, kMaxScale);
+            return s;
+        }
         case Property::Visible:
             if (!v.is_boolean()) r.fail("keys", "of 'visible' must be true or false");
             return v.get<bool>();
         default:
             if (!v.is_number()) r.fail("keys", "must hold numbers for this property");
+            if (p == Property::Opacity) r.within("keys", v.get<double>(), 0, 1);
             return p == Property::Rotation ? deg_to_rad(v.get<double>()) : v.get<double>();
     }
+}
+
+// The time of a key, which comes no earlier than the key before it (`after`).
+double key_time(const json& t, double after, const Reader& r, const char* k) {
+    const double time = t.get<double>();
+    r.within(k, time, 0, kMaxSeconds);
+    if (time < after) r.fail(k, "must be in the order of their times");
+    return time;
 }
 
 std::shared_ptr<const std::map<std::string, Animation>> parse_animations(const json& j, const std::string& where) {
@@ -45,9 +58,8 @@ std::shared_ptr<const std::map<std::string, Animation>> parse_animations(const j
         Reader r(a, w);
         Animation anim;
         anim.name = name;
-        anim.length = r.number("length", 1.0);
+        anim.length = r.number_in("length", 1.0, 0, kMaxSeconds, true);
         anim.loop = r.boolean("loop", false);
-        if (anim.length <= 0.0) r.fail("length", "must be above 0");
         if (r.has("tracks")) {
             if (!r.raw("tracks").is_array()) r.fail("tracks", "must be a list");
             for (const auto& t : r.raw("tracks")) {
@@ -63,9 +75,9 @@ std::shared_ptr<const std::map<std::string, Animation>> parse_animations(const j
                 if (!tr.has("keys") || !tr.raw("keys").is_array() || tr.raw("keys").empty()) tr.fail("keys", "must be a list of [time, value]");
                 for (const auto& k : tr.raw("keys")) {
                     if (!k.is_array() || k.size() != 2 || !k[0].is_number()) tr.fail("keys", "must be a list of [time, value]");
-                    track.keys.emplace_back(k[0].get<double>(), key_value(track.property, k[1], tr));
+                    const double time = key_time(k[0], track.keys.empty() ? 0.0 : track.keys.back().first, tr, "keys");
+                    track.keys.emplace_back(time, key_value(track.property, k[1], tr));
                 }
-                std::stable_sort(track.keys.begin(), track.keys.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
                 anim.tracks.push_back(std::move(track));
             }
         }
@@ -73,9 +85,8 @@ std::shared_ptr<const std::map<std::string, Animation>> parse_animations(const j
             if (!r.raw("calls").is_array()) r.fail("calls", "must be a list of [time, method]");
             for (const auto& k : r.raw("calls")) {
                 if (!k.is_array() || k.size() != 2 || !k[0].is_number() || !k[1].is_string()) r.fail("calls", "must be a list of [time, method]");
-                anim.calls.push_back({k[0].get<double>(), k[1].get<std::string>()});
+                anim.calls.push_back({key_time(k[0], anim.calls.empty() ? 0.0 : anim.calls.back().time, r, "calls"), k[1].get<std::string>()});
             }
-            std::stable_sort(anim.calls.begin(), anim.calls.end(), [](const auto& x, const auto& y) { return x.time < y.time; });
         }
         (*lib)[name] = std::move(anim);
     }
@@ -161,8 +172,8 @@ T word(const Reader& r, const char* k, const char* def, std::initializer_list<st
 // The size and radius of what the pointer can hit.
 std::vector<PropertyRow> mouse_rows() {
     return {
-        row<MouseTarget>({"size"}, [](C& c) { return c.r.vec("size", {100, 100}); }, &MouseTarget::size),
-        row<MouseTarget>({"radius"}, [](C& c) { return c.r.number("radius", 0.0); }, &MouseTarget::radius),
+        row<MouseTarget>({"size"}, [](C& c) { return c.r.vec_in("size", {100, 100}, 0, kMaxDistance); }, &MouseTarget::size),
+        row<MouseTarget>({"radius"}, [](C& c) { return c.r.number_in("radius", 0.0, 0, kMaxDistance); }, &MouseTarget::radius),
     };
 }
 
@@ -176,9 +187,8 @@ struct Extent {
 Extent read_extent(PropertyReading& c) {
     const Reader& r = c.r;
     if (r.has("radius") == r.has("size")) r.fail("radius", "or 'size' (one of them) makes the shape a circle or a rectangle");
-    const Extent e{r.has("radius") ? Shape::Kind::Circle : Shape::Kind::Rect, r.number("radius", 10), r.vec("size", {20, 20})};
-    if (e.radius <= 0 || e.size.x <= 0 || e.size.y <= 0) r.fail(r.has("radius") ? "radius" : "size", "must be above 0");
-    return e;
+    return {r.has("radius") ? Shape::Kind::Circle : Shape::Kind::Rect, r.number_in("radius", 10, 0, kMaxDistance, true),
+            r.vec_in("size", {20, 20}, 0, kMaxDistance, true)};
 }
 
 // The sound bank's samples by name, each a WAV file that is there and sound.
@@ -199,7 +209,7 @@ std::vector<PropertyRow> sprite_rows() {
         row<Sprite>({"picture", "pictures", "raster"}, read_pictures, [](Sprite& s, const std::vector<const Picture*>& p) { s.set_frames(p); }),
         row<Sprite>({"frame"}, [](C& c) { return c.r.integer("frame", 0); }, [](Sprite& s, int f) { s.set_frame(f); }),
         row<Sprite>({"centered"}, [](C& c) { return c.r.boolean("centered", true); }, &Sprite::centered),
-        row<Sprite>({"offset"}, [](C& c) { return c.r.vec("offset", {}); }, &Sprite::offset),
+        row<Sprite>({"offset"}, [](C& c) { return c.r.vec_in("offset", {}, -kMaxDistance, kMaxDistance); }, &Sprite::offset),
     };
 }
 
@@ -224,7 +234,7 @@ std::vector<PropertyRow> label_rows() {
 
 std::vector<PropertyRow> rect_rows() {
     return {
-        row<ColorRect>({"size"}, [](C& c) { return c.r.vec("size", {100, 100}); }, &ColorRect::size),
+        row<ColorRect>({"size"}, [](C& c) { return c.r.vec_in("size", {100, 100}, 0, kMaxDistance); }, &ColorRect::size),
         row<ColorRect>({"color"}, [](C& c) { return c.r.color("color", {1, 1, 1, 1}); }, &ColorRect::color),
         row<ColorRect>({"centered"}, [](C& c) { return c.r.boolean("centered", false); }, &ColorRect::centered),
     };
@@ -270,9 +280,7 @@ std::vector<PropertyRow> shape_rows() {
 std::vector<PropertyRow> timer_rows() {
     return {
         row<Timer>({"wait"}, [](C& c) {
-                       const double wait = c.r.number("wait", 1.0);
-                       if (wait <= 0) c.r.fail("wait", "must be above 0");
-                       return wait;
+                       return c.r.number_in("wait", 1.0, 0, kMaxSeconds, true);
                    }, &Timer::wait_time),
         row<Timer>({"one_shot"}, [](C& c) { return c.r.boolean("one_shot", false); }, &Timer::one_shot),
         row<Timer>({"autostart"}, [](C& c) { return c.r.boolean("autostart", false); }, &Timer::autostart),
@@ -350,10 +358,16 @@ const std::vector<std::string>& common_keys() {
 }
 
 void read_common(const Reader& r, TemplateRecord& rec) {
-    if (r.has("position")) { rec.has_position = true; rec.position = r.vec("position", {}); }
-    if (r.has("scale")) { rec.has_scale = true; rec.scale = r.to_vec(r.raw("scale"), "scale", true); }
-    if (r.has("rotation")) { rec.has_rotation = true; rec.rotation = deg_to_rad(r.number("rotation", 0)); }
-    if (r.has("opacity")) { rec.has_opacity = true; rec.opacity = r.number("opacity", 1); }
+    if (r.has("position")) { rec.has_position = true; rec.position = r.vec_in("position", {}, -kMaxDistance, kMaxDistance); }
+    if (r.has("scale")) {
+        // 0 hides a node an animation brings out, and a negative scale mirrors it.
+        rec.has_scale = true;
+        rec.scale = r.to_vec(r.raw("scale"), "scale", true);
+        r.within("scale", rec.scale.x, -kMaxScale, kMaxScale);
+        r.within("scale", rec.scale.y, -kMaxScale, kMaxScale);
+    }
+    if (r.has("rotation")) { rec.has_rotation = true; rec.rotation = deg_to_rad(r.number_in("rotation", 0, -kMaxDistance, kMaxDistance)); }
+    if (r.has("opacity")) { rec.has_opacity = true; rec.opacity = r.number_in("opacity", 1, 0, 1); }
     if (r.has("tint")) { rec.has_tint = true; rec.tint = r.color("tint", {}); }
     if (r.has("visible")) rec.visible = r.boolean("visible", true);
     if (r.has("y_sort")) rec.y_sort = r.boolean("y_sort", false);

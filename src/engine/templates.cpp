@@ -1,6 +1,7 @@
 #include "engine/templates.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <deque>
 #include <fstream>
 #include <set>
@@ -128,6 +129,24 @@ void check_needs(const std::vector<TemplateRecord>& recs, const LogicRegistry& r
     }
 }
 
+// Every picture, drawn at the scale of its node and of the nodes it sits in, stays within the
+// side a picture may take; what animations do to the scale the template cannot foresee.
+void check_drawn_sizes(const std::vector<TemplateRecord>& recs) {
+    for (const TemplateRecord& rec : recs) {
+        double k = 1;
+        for (const TemplateRecord* r = &rec;; r = &recs[static_cast<std::size_t>(r->parent)]) {
+            k *= std::max(std::abs(r->scale.x), std::abs(r->scale.y));
+            if (r->parent < 0) break;
+        }
+        for (const Picture* p : rec.pictures) {
+            if (std::max(p->width, p->height) * k > kMaxPictureSide) {
+                throw AssetError(rec.where + ": field 'scale' draws " + p->path + " larger than " +
+                                 std::to_string(static_cast<int>(kMaxPictureSide)) + " px a side");
+            }
+        }
+    }
+}
+
 }  // namespace
 
 // Reads the nodes of one template into its records, depth-first, parents before children;
@@ -152,6 +171,9 @@ private:
 
 void TemplateLibrary::Builder::add(const json& j, int parent, const std::string& up, int owner) {
     if (!j.is_object()) throw AssetError(file_ + ": node under '" + up + "' must be an object");
+    if (recs_.size() >= static_cast<std::size_t>(kMaxTemplateNodes)) {
+        throw AssetError(file_ + ": node under '" + up + "': the template holds more than " + std::to_string(kMaxTemplateNodes) + " nodes");
+    }
     if (depth_of(parent) >= kMaxTemplateDepth) {
         throw AssetError(file_ + ": node under '" + up + "' lies more than " + std::to_string(kMaxTemplateDepth) + " levels deep");
     }
@@ -202,6 +224,9 @@ void TemplateLibrary::Builder::add_instance(const json& j, const Reader& r, int 
                             "z", "y_sort", "groups", "pause"}, {}, where);
     const SceneTemplate& other = lib_.get(r.string("template"));
     const int base = static_cast<int>(recs_.size());
+    if (recs_.size() + other.records_.size() > static_cast<std::size_t>(kMaxTemplateNodes)) {
+        throw AssetError(where + ": instancing it makes the template hold more than " + std::to_string(kMaxTemplateNodes) + " nodes");
+    }
     for (const TemplateRecord& o : other.records_) {
         TemplateRecord c = o;
         c.parent = o.parent < 0 ? parent : o.parent + base;
@@ -222,6 +247,7 @@ void TemplateLibrary::parse(SceneTemplate& t, const std::string& text) {
     Builder(*this, t).add(doc["root"], -1, "", 0);
     check_calls(t.records_, registry_);
     check_tracks(t.records_);
+    check_drawn_sizes(t.records_);
     check_needs(t.records_, registry_);
 }
 
@@ -248,11 +274,21 @@ std::unique_ptr<Node> SceneTemplate::instantiate() const {
 TemplateLibrary::TemplateLibrary(std::filesystem::path assets_root, const LogicRegistry& registry)
     : roots_{std::move(assets_root)}, registry_(registry) {}
 
-std::filesystem::path TemplateLibrary::locate(const std::string& folder, const std::string& file) const {
-    for (const auto& r : roots_) {
-        if (std::filesystem::exists(r / folder / file)) return r / folder / file;
+std::filesystem::path TemplateLibrary::locate(const std::string& folder, const std::string& file, const std::string& where) const {
+    if (!stays_inside(file)) {
+        throw AssetError(where + " must be a path inside the " + folder + " folder, without '..'");
     }
-    return roots_.front() / folder / file;
+    const std::filesystem::path* root = &roots_.front();
+    for (const auto& r : roots_) {
+        std::error_code ec;
+        if (std::filesystem::symlink_status(r / folder / file, ec).type() != std::filesystem::file_type::not_found && !ec) {
+            root = &r;
+            break;
+        }
+    }
+    const auto path = *root / folder / file;
+    if (const std::string e = asset_file_problem(*root / folder, path); !e.empty()) throw AssetError(where + ": " + path.string() + ": " + e);
+    return path;
 }
 
 TemplateLibrary::~TemplateLibrary() = default;
@@ -261,7 +297,7 @@ const Picture& TemplateLibrary::picture(const std::string& file, double raster_s
     const std::string key = file + "@" + std::to_string(raster_scale);
     auto it = pictures_.find(key);
     if (it != pictures_.end()) return *it->second;
-    const auto path = locate("pictures", file);
+    const auto path = locate("pictures", file, "picture '" + file + "'");
     const Vec2 size = svg_size(path);
     auto p = std::make_unique<Picture>(Picture{path.string(), size.x, size.y, raster_scale});
     return *pictures_.emplace(key, std::move(p)).first->second;
@@ -293,8 +329,7 @@ std::vector<const Picture*> TemplateLibrary::pictures_from(const std::string& fi
 }
 
 std::string TemplateLibrary::sound_path(const std::string& file, const std::string& where) {
-    const auto path = locate("sounds", file);
-    if (!std::filesystem::exists(path)) throw AssetError(where + ": sound file " + path.string() + " is missing");
+    const auto path = locate("sounds", file, where + ": sound file '" + file + "'");
     if (const std::string e = wav_problem(path); !e.empty()) throw AssetError(where + ": " + path.string() + ": " + e);
     return path.string();
 }
@@ -305,9 +340,9 @@ const SceneTemplate& TemplateLibrary::get(const std::string& name) {
     if (std::find(loading_.begin(), loading_.end(), name) != loading_.end()) {
         throw AssetError("template " + name + " includes itself");
     }
-    const auto file = locate("scenes", name + ".json");
+    const auto file = locate("scenes", name + ".json", "scene template '" + name + "'");
     std::ifstream f(file, std::ios::binary);
-    if (!f) throw AssetError(file.string() + ": missing scene template '" + name + "'");
+    if (!f) throw AssetError(file.string() + ": unreadable scene template '" + name + "'");
     std::stringstream ss;
     ss << f.rdbuf();
     auto t = std::make_unique<SceneTemplate>();
@@ -316,6 +351,12 @@ const SceneTemplate& TemplateLibrary::get(const std::string& name) {
     loading_.push_back(name);
     try {
         parse(*t, ss.str());
+    } catch (const json::exception& e) {
+        loading_.pop_back();
+        throw AssetError(t->file_ + ": " + plain_json_error(e));
+    } catch (const std::filesystem::filesystem_error& e) {
+        loading_.pop_back();
+        throw AssetError(t->file_ + ": " + e.code().message() + ": " + e.path1().string());
     } catch (...) {
         loading_.pop_back();
         throw;
@@ -328,10 +369,12 @@ void TemplateLibrary::load_all() {
     std::vector<std::string> names;
     for (const auto& r : roots_) {
         const auto dir = r / "scenes";
-        if (!std::filesystem::is_directory(dir)) throw AssetError(dir.string() + ": the scene templates folder is missing");
-        for (const auto& e : std::filesystem::directory_iterator(dir)) {
-            if (e.path().extension() == ".json") names.push_back(e.path().stem().string());
+        std::error_code ec;
+        if (!std::filesystem::is_directory(dir, ec)) throw AssetError(dir.string() + ": the scene templates folder is missing");
+        for (std::filesystem::directory_iterator e(dir, ec), end; !ec && e != end; e.increment(ec)) {
+            if (e->path().extension() == ".json") names.push_back(e->path().stem().string());
         }
+        if (ec) throw AssetError(dir.string() + ": the scene templates folder cannot be read: " + ec.message());
     }
     std::sort(names.begin(), names.end());
     for (const auto& n : names) get(n);

@@ -25,6 +25,10 @@ inline constexpr int kMaxTemplateDepth = 64;     // nodes nested in one another,
 inline constexpr int kMaxDrawOrder = 1000;       // |z| of one node, so that no sum of them overflows
 inline constexpr double kMaxPictureSide = 4096;  // px, once rasterised
 inline constexpr int kMaxTextSize = 400;         // px
+inline constexpr int kMaxTemplateNodes = 100000;  // in one template, instances included
+inline constexpr double kMaxScale = 64;          // |scale| of one node on either axis
+inline constexpr double kMaxDistance = 1000000;  // px, of a position, size or radius
+inline constexpr double kMaxSeconds = 86400;     // of a timer's wait, an animation or a key's time
 
 // The node types a template can hold.
 enum class NodeType { Node, Sprite, Label, Rect, Button, ClickZone, Body, Area, Shape, Timer, Animations, Sounds };
@@ -128,7 +132,10 @@ public:
 private:
     class Builder;  // reads one template's nodes into its records
     void parse(SceneTemplate& t, const std::string& text);
-    std::filesystem::path locate(const std::string& folder, const std::string& file) const;
+    // Where `file` lies under `folder` in the first assets folder that has it, checked there;
+    // throws AssetError beginning with `where` and naming the file when it is not one the game
+    // may read.
+    std::filesystem::path locate(const std::string& folder, const std::string& file, const std::string& where) const;
     std::vector<std::filesystem::path> roots_;
     const LogicRegistry& registry_;
     std::map<std::string, std::unique_ptr<SceneTemplate>> templates_;

@@ -7,32 +7,18 @@
 #include <filesystem>
 #include <fstream>
 
+#include "engine/template_assets.hpp"
 #include "engine/templates.hpp"
 
 namespace platform {
 
 namespace {
 
-// A RIFF/WAVE file with a 16-bit PCM format chunk and some data.
+// A WAV file the loader would take: a format chunk, with a channel and a sample rate, before
+// some sound.
 void check_wav(const std::string& path) {
-    std::ifstream f(path, std::ios::binary);
-    if (!f) throw engine::AssetError(path + ": missing sound file");
-    char h[12] = {};
-    f.read(h, 12);
-    if (f.gcount() != 12 || std::string(h, 4) != "RIFF" || std::string(h + 8, 4) != "WAVE") {
-        throw engine::AssetError(path + ": not a WAV file");
-    }
-    bool fmt = false, data = false;
-    char ch[8];
-    while (f.read(ch, 8)) {
-        const std::uint32_t size = static_cast<unsigned char>(ch[4]) | (static_cast<unsigned char>(ch[5]) << 8) |
-                                   (static_cast<unsigned char>(ch[6]) << 16) | (static_cast<std::uint32_t>(static_cast<unsigned char>(ch[7])) << 24);
-        const std::string id(ch, 4);
-        if (id == "fmt ") fmt = size >= 16;
-        if (id == "data") data = size > 0;
-        f.seekg(size + (size & 1), std::ios::cur);
-    }
-    if (!fmt || !data) throw engine::AssetError(path + ": malformed WAV file (no format or no sound data)");
+    if (!std::ifstream(path, std::ios::binary)) throw engine::AssetError(path + ": missing sound file");
+    if (const std::string e = engine::wav_problem(path); !e.empty()) throw engine::AssetError(path + ": " + e);
 }
 
 // SDL2_mixer is opened with the sound device, not linked: it brings some thirty libraries of

@@ -55,6 +55,13 @@ std::filesystem::path find_font(const std::filesystem::path& assets, engine::Tex
                         face, bold);
 }
 
+void check_font(const std::filesystem::path& file) {
+    if (!TTF_WasInit() && TTF_Init() != 0) throw engine::AssetError(std::string("SDL_ttf: ") + TTF_GetError());
+    TTF_Font* f = TTF_OpenFont(file.c_str(), 16);
+    if (!f) throw engine::AssetError(file.string() + ": not a font the game can draw with: " + TTF_GetError());
+    TTF_CloseFont(f);
+}
+
 bool gl_without_gpu(SDL_Renderer* r) {
     SDL_RendererInfo info;
     if (SDL_GetRendererInfo(r, &info) != 0 || std::string_view(info.name).substr(0, 6) != "opengl") return false;
@@ -82,9 +89,8 @@ bool is_software(SDL_Renderer* r) {
 SdlRenderer::SdlRenderer(SDL_Renderer* r, const std::filesystem::path& assets)
     : r_(r), software_(is_software(r)), no_gpu_(software_ || gl_without_gpu(r)), turned_on_(software_), turned_cache_(r) {
     for (engine::TextFont f : {engine::TextFont::Body, engine::TextFont::Display}) {
-        for (bool bold : {false, true}) font_files_[face_index(f)][bold] = find_font(assets, f, bold);
+        for (bool bold : {false, true}) check_font(font_files_[face_index(f)][bold] = find_font(assets, f, bold));
     }
-    if (!TTF_WasInit() && TTF_Init() != 0) throw engine::AssetError(std::string("SDL_ttf: ") + TTF_GetError());
     SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
 }
 

@@ -25,6 +25,9 @@ std::filesystem::path find_font(const std::filesystem::path& assets, engine::Tex
 // The same search in the given folders only.
 std::filesystem::path find_font_in(const std::vector<std::filesystem::path>& dirs, engine::TextFont face, bool bold);
 
+// Opens `file` as SDL_ttf would to draw with it; throws AssetError naming it when it cannot.
+void check_font(const std::filesystem::path& file);
+
 // Whether the renderer is OpenGL drawn by the CPU: Mesa's llvmpipe and kin (a machine with no
 // GPU driver, or Xvfb).
 bool gl_without_gpu(SDL_Renderer* r);

@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+
+#include <unistd.h>
 
 #include "engine/templates.hpp"
 #include "platform/sdl_video.hpp"
@@ -29,6 +32,21 @@ TEST(Fuentes, AMissingFaceNamesItsFileAndPackage) {
         EXPECT_NE(what.find("fonts-league-spartan"), std::string::npos) << what;
         EXPECT_NE(what.find(nowhere.string()), std::string::npos) << what;
     }
+}
+
+TEST(Fuentes, AFontFileThatIsNoFontIsRefusedAtStartNamingIt) {
+    for (engine::TextFont f : {engine::TextFont::Body, engine::TextFont::Display}) {
+        for (bool bold : {false, true}) EXPECT_NO_THROW(platform::check_font(platform::find_font(ATALAYA_ASSETS, f, bold)));
+    }
+    const std::filesystem::path rota = std::filesystem::temp_directory_path() / ("atalaya_rota_" + std::to_string(::getpid()) + ".ttf");
+    std::ofstream(rota) << "OTTO, but not a font";
+    try {
+        platform::check_font(rota);
+        ADD_FAILURE() << "opened a font that is none";
+    } catch (const engine::AssetError& e) {
+        EXPECT_NE(std::string(e.what()).find(rota.string() + ": not a font"), std::string::npos) << e.what();
+    }
+    std::filesystem::remove(rota);
 }
 
 }  // namespace
