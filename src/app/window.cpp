@@ -312,6 +312,7 @@ GameWindow::GameWindow(Desktop& desktop, std::unique_ptr<Game> game, const std::
 
 GameWindow::~GameWindow() {
     game_->tree.set_audio(nullptr);
+    draw_.stop_preparing();  // its workers read the library's pictures
     game_.reset();
 }
 
@@ -393,6 +394,12 @@ void GameWindow::draw() {
     pacer_.wait();
 }
 
+// Whether the game has been asked to close, from the events SDL has gathered so far.
+bool quit_requested() {
+    SDL_PumpEvents();
+    return SDL_QuitRequested();
+}
+
 }  // namespace
 
 int run_window(const Options& o) {
@@ -401,7 +408,11 @@ int run_window(const Options& o) {
     const auto assets = find_assets();
     // Templates and sounds are checked before the window opens: a broken asset never half-starts.
     auto game = std::make_unique<Game>(assets);
+    // A quit asked for while starting (SIGTERM, Ctrl+C, the window's close) ends the game before
+    // the next stage begins, rather than after the first frame.
+    if (quit_requested()) return 0;
     if (const int code = desktop.open(assets)) return code;
+    if (quit_requested()) return 0;
     GameWindow(desktop, std::move(game), assets, o.scene).run();
     return 0;
 }

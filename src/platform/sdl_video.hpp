@@ -45,6 +45,10 @@ public:
     // Rasterises `order`'s pictures on `workers` threads from now on, so that a picture's
     // first draw finds its pixels ready (and waits at most for the picture in a worker's hands).
     void prepare(std::vector<const engine::Picture*> order, unsigned workers);
+    // Ends that work, once the pictures in the workers' hands are done: call it before the
+    // pictures themselves go (the template library that owns them), or a worker reads freed
+    // memory. Pictures drawn later are rasterised on the spot.
+    void stop_preparing() { raster_.reset(); }
     // Makes textures of pictures already rasterised, for about `ms` milliseconds at most: spare
     // time at the end of a frame, so that the first frame that shows them has nothing left to do.
     void upload(double ms);

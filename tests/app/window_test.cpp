@@ -46,3 +46,33 @@ TEST(Window, WithNoDisplayTheWindowedGameRefusesAndPointsToHeadless) {
     EXPECT_EQ(h.code, 0) << h.err;
     EXPECT_EQ(h.err.find("no display"), std::string::npos) << h.err;
 }
+
+// A quit asked for at any moment, from the first instants of starting to a battle under way,
+// ends a real window (on a virtual X server) with exit code 0, or 143 when the signal comes
+// before SDL takes it over (the shell's "ended by SIGTERM"): nothing is freed while a picture is
+// still being rasterised from it, nothing crashes on the way out.
+TEST(Window, ASigtermAtAnyMomentOfStartingOrPlayingEndsTheGameCleanly) {
+    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
+    const fs::path dir = fs::temp_directory_path() / ("atalaya_sigterm_" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    const fs::path script = dir / "corre.sh", codes = dir / "codes.txt";
+    std::ofstream(script) << "for t in 0.01 0.1 0.2 0.25 0.3 0.35 0.4 0.5 0.6 0.7 0.8 1.0; do\n"
+                             // (the X and GL libraries keep memory to the end, which no leak report should count)
+                             "  SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 '" << ATALAYA_BINARY << "' --scene \"$1\" 2>>'" << (dir / "err.txt").string() << "' &\n"
+                             "  pid=$!; sleep $t; kill -TERM $pid; wait $pid; echo -n \"$? \" >>'" << codes.string() << "'\n"
+                             "done\n";
+    for (const char* scene : {"eltejon", "principal"}) {
+        fs::remove(codes);
+        const std::string cmd = "timeout 120 xvfb-run -a -s '-screen 0 1280x720x24' bash '" + script.string() + "' " + scene + " >/dev/null 2>&1";
+        ASSERT_EQ(std::system(cmd.c_str()), 0) << scene;
+        std::ifstream f(codes);
+        int runs = 0;
+        for (int code; f >> code; ++runs) EXPECT_TRUE(code == 0 || code == 143) << scene << ", run " << runs << ": exit " << code;
+        EXPECT_EQ(runs, 12) << scene;
+    }
+    std::ifstream e(dir / "err.txt");
+    std::stringstream es;
+    es << e.rdbuf();
+    EXPECT_EQ(es.str().find("ERROR"), std::string::npos) << es.str();
+    fs::remove_all(dir);
+}
