@@ -96,6 +96,17 @@ std::vector<nlohmann::json*> nodos(nlohmann::json& j) {
     return r;
 }
 
+// One key of one object of the document, both at random; no object for an empty one.
+std::pair<nlohmann::json*, nlohmann::json::iterator> clave(nlohmann::json& j, Rng& r) {
+    std::vector<nlohmann::json*> os;
+    objetos(j, os);
+    nlohmann::json* o = uno(r, os);
+    if (o->empty()) return {nullptr, {}};
+    auto it = o->begin();
+    std::advance(it, entre(r, 0, static_cast<long long>(o->size()) - 1));
+    return {o, it};
+}
+
 const std::vector<std::string> kNumeros{"1e400", "-1e400", "1e308", "-1", "0", "1e9", "-1e9", "0.5", "-0", "123456789012"};
 
 // One kind of corruption: its name, and what it does to a copy. Returns a line saying what.
@@ -140,12 +151,8 @@ const std::vector<Mutacion>& mutaciones() {
          }},
         {"json_type", [](Copia& c, Rng& r) {
              return en_json(c, r, [](nlohmann::json& j, Rng& r) {
-                 std::vector<nlohmann::json*> os;
-                 objetos(j, os);
-                 auto& o = *uno(r, os);
-                 if (o.empty()) return std::string("empty object");
-                 auto it = o.begin();
-                 std::advance(it, entre(r, 0, static_cast<long long>(o.size()) - 1));
+                 auto [o, it] = clave(j, r);
+                 if (!o) return std::string("empty object");
                  static const std::vector<nlohmann::json> otros{nlohmann::json::object(), nlohmann::json::array(), "x", 3, true, nullptr, -7.5};
                  *it = uno(r, otros);
                  return "key '" + it.key() + "' is now " + it->dump();
@@ -153,14 +160,10 @@ const std::vector<Mutacion>& mutaciones() {
          }},
         {"json_drop_key", [](Copia& c, Rng& r) {
              return en_json(c, r, [](nlohmann::json& j, Rng& r) {
-                 std::vector<nlohmann::json*> os;
-                 objetos(j, os);
-                 auto& o = *uno(r, os);
-                 if (o.empty()) return std::string("empty object");
-                 auto it = o.begin();
-                 std::advance(it, entre(r, 0, static_cast<long long>(o.size()) - 1));
+                 auto [o, it] = clave(j, r);
+                 if (!o) return std::string("empty object");
                  const std::string k = it.key();
-                 o.erase(it);
+                 o->erase(it);
                  return "key '" + k + "' dropped";
              });
          }},
