@@ -258,6 +258,7 @@ int run_headless(const Options& o) {
     });
     std::unique_ptr<platform::Offscreen> shots;
     if (!o.screenshots.empty()) shots = std::make_unique<platform::Offscreen>(assets);
+    else platform::check_fonts(assets);  // as a renderer checks them: a broken font stops any run
 
     game.tree.set_scene_now(o.scene);
     ScriptPlayer player(std::move(script), clip(script_name, kEchoPath));

@@ -62,6 +62,18 @@ void check_font(const std::filesystem::path& file) {
     TTF_CloseFont(f);
 }
 
+void check_fonts(const std::filesystem::path& assets) {
+    struct Ttf {
+        bool own = !TTF_WasInit();
+        ~Ttf() {
+            if (own && TTF_WasInit()) TTF_Quit();
+        }
+    } ttf;
+    for (engine::TextFont f : {engine::TextFont::Body, engine::TextFont::Display}) {
+        for (bool bold : {false, true}) check_font(find_font(assets, f, bold));
+    }
+}
+
 bool gl_without_gpu(SDL_Renderer* r) {
     SDL_RendererInfo info;
     if (SDL_GetRendererInfo(r, &info) != 0 || std::string_view(info.name).substr(0, 6) != "opengl") return false;

@@ -27,6 +27,9 @@ std::filesystem::path find_font_in(const std::vector<std::filesystem::path>& dir
 
 // Opens `file` as SDL_ttf would to draw with it; throws AssetError naming it when it cannot.
 void check_font(const std::filesystem::path& file);
+// Finds and opens every face the game draws with, as a renderer does at start, for a run that
+// draws nothing: a missing or corrupt font stops any run at start. Leaves SDL_ttf as it found it.
+void check_fonts(const std::filesystem::path& assets);
 
 // Whether the renderer is OpenGL drawn by the CPU: Mesa's llvmpipe and kin (a machine with no
 // GPU driver, or Xvfb).

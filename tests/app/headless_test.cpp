@@ -153,6 +153,23 @@ TEST(Headless, AMissingPictureStopsTheGameNamingTheFile) {
     fs::remove_all(copia);
 }
 
+TEST(Headless, ACorruptFontStopsEveryRunAtStartNamingTheFile) {
+    // The game's own fonts folder comes first in the search: a broken face there is the one found.
+    const fs::path copia = carpeta() / "assets_fuente";
+    fs::remove_all(copia);
+    fs::copy(ATALAYA_ASSETS, copia, fs::copy_options::recursive);
+    fs::create_directories(copia / "fonts");
+    std::ofstream(copia / "fonts" / "DejaVuSans.ttf") << "not a font at all";
+    for (const std::string& extra : std::vector<std::string>{"", " --screenshot 1:" + (carpeta() / "f.png").string()}) {
+        const Salida s = corre("--headless --frames 2 --report -" + extra, "ATALAYA_ASSETS=" + copia.string());
+        EXPECT_EQ(s.code, 2) << extra;
+        EXPECT_NE(s.err.find((copia / "fonts" / "DejaVuSans.ttf").string() + ": not a font the game can draw with"), std::string::npos)
+            << s.err;
+        EXPECT_TRUE(s.out.empty()) << "nothing ran";
+    }
+    fs::remove_all(copia);
+}
+
 TEST(Headless, ScreenshotsAreFullHdPngs) {
     const fs::path png = carpeta() / "shot.png";
     const Salida s = corre("--headless --frames 3 --scene splash --screenshot 2:" + png.string());
