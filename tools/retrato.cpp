@@ -4,7 +4,9 @@
 //
 //   build/atalaya_retrato OUT.png [--muerte] KIND [KIND...]      (at most four kinds a sheet)
 
+#include <fstream>
 #include <iostream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -70,7 +72,11 @@ int main(int argc, char** argv) {
                 pose(a, len * 0.7);
             }
         }
-        pantalla.capture(juego.tree, argv[1]);
+        const std::string png = pantalla.capture(juego.tree);
+        std::ofstream out(argv[1], std::ios::binary);
+        if (!out.write(png.data(), static_cast<std::streamsize>(png.size())) || !out.flush()) {
+            throw std::runtime_error(std::string(argv[1]) + ": cannot write the contact sheet");
+        }
         std::cout << argv[1] << '\n';
         return 0;
     } catch (const std::exception& e) {

@@ -3,7 +3,6 @@
 // in before each frame's fixed step; screenshots render through SDL's offscreen driver.
 
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -179,9 +178,6 @@ public:
     explicit Screenshots(const std::vector<Screenshot>& shots) {
         for (const auto& c : shots) outputs_.push_back({c.frame, std::make_unique<Output>(c.file, "screenshot")});
     }
-    ~Screenshots() {
-        if (memory_ >= 0) ::close(memory_);
-    }
 
     // Empty, or what went wrong.
     std::string open() {
@@ -195,7 +191,7 @@ public:
     std::string take(platform::Offscreen& screen, engine::SceneTree& tree, long long f) {
         for (auto& [frame, out] : outputs_) {
             if (frame != f) continue;
-            *out->get() << picture(screen, tree);
+            *out->get() << screen.capture(tree);
             if (std::string error = out->close(); !error.empty()) return error;
             if (std::string error = out->publish(); !error.empty()) return error;
         }
@@ -203,27 +199,7 @@ public:
     }
 
 private:
-    // The PNG, made in a file that lives only in memory, so that every write to the disk is ours.
-    std::string picture(platform::Offscreen& screen, engine::SceneTree& tree) {
-        if (memory_ < 0) memory_ = ::memfd_create("atalaya-screenshot", MFD_CLOEXEC);
-        if (memory_ < 0) throw std::runtime_error(std::string("screenshot: no memory for the picture (") + std::strerror(errno) + ")");
-        if (::ftruncate(memory_, 0) != 0) throw std::runtime_error(std::string("screenshot: ") + std::strerror(errno));
-        screen.capture(tree, "/proc/self/fd/" + std::to_string(memory_));
-        struct stat st {};
-        if (::fstat(memory_, &st) != 0) throw std::runtime_error(std::string("screenshot: ") + std::strerror(errno));
-        std::string png(static_cast<std::size_t>(st.st_size), '\0');
-        std::size_t done = 0;
-        while (done < png.size()) {
-            const ssize_t n = ::pread(memory_, png.data() + done, png.size() - done, static_cast<off_t>(done));
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) throw std::runtime_error(std::string("screenshot: cannot read the picture back (") + std::strerror(errno) + ")");
-            done += static_cast<std::size_t>(n);
-        }
-        return png;
-    }
-
     std::vector<std::pair<long long, std::unique_ptr<Output>>> outputs_;
-    int memory_ = -1;
 };
 
 int complain(const std::string& error) {

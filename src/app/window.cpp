@@ -394,12 +394,6 @@ void GameWindow::draw() {
     pacer_.wait();
 }
 
-// Whether the game has been asked to close, from the events SDL has gathered so far.
-bool quit_requested() {
-    SDL_PumpEvents();
-    return SDL_QuitRequested();
-}
-
 }  // namespace
 
 int run_window(const Options& o) {
@@ -410,9 +404,9 @@ int run_window(const Options& o) {
     auto game = std::make_unique<Game>(assets);
     // A quit asked for while starting (SIGTERM, Ctrl+C, the window's close) ends the game before
     // the next stage begins, rather than after the first frame.
-    if (quit_requested()) return 0;
+    if (SDL_QuitRequested()) return 0;  // it gathers the events first
     if (const int code = desktop.open(assets)) return code;
-    if (quit_requested()) return 0;
+    if (SDL_QuitRequested()) return 0;  // it gathers the events first
     GameWindow(desktop, std::move(game), assets, o.scene).run();
     return 0;
 }

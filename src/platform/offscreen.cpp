@@ -36,9 +36,9 @@ void Offscreen::draw(engine::SceneTree& tree) {
     SDL_RenderFlush(renderer_);  // the software renderer batches: carry the drawing out now
 }
 
-void Offscreen::capture(engine::SceneTree& tree, const std::string& file) {
+std::string Offscreen::capture(engine::SceneTree& tree) {
     draw(tree);
-    draw_->save_png(file, 1920, 1080);
+    return draw_->png(1920, 1080);
 }
 
 }  // namespace platform

@@ -22,8 +22,8 @@ public:
     SdlRenderer& renderer() { return *draw_; }
     // Draws the whole tree into the picture.
     void draw(engine::SceneTree& tree);
-    // Draws the whole tree and writes the picture; throws AssetError on failure.
-    void capture(engine::SceneTree& tree, const std::string& file);
+    // Draws the whole tree and answers the picture as a PNG file's bytes; throws AssetError on failure.
+    std::string capture(engine::SceneTree& tree);
 
 private:
     SDL_Window* window_ = nullptr;

@@ -350,15 +350,45 @@ std::vector<std::uint32_t> SdlRenderer::read_pixels(int width, int height) {
     return px;
 }
 
-void SdlRenderer::save_png(const std::string& file, int width, int height) {
+namespace {
+
+// An SDL stream that appends what is written to a string: the PNG encoder writes into memory,
+// and whoever asked for the picture writes it out and checks that write.
+SDL_RWops* into(std::string& out) {
+    SDL_RWops* rw = SDL_AllocRW();
+    if (!rw) return nullptr;
+    rw->hidden.unknown.data1 = &out;
+    rw->write = [](SDL_RWops* c, const void* p, size_t size, size_t n) {
+        static_cast<std::string*>(c->hidden.unknown.data1)->append(static_cast<const char*>(p), size * n);
+        return n;
+    };
+    rw->size = [](SDL_RWops* c) { return static_cast<Sint64>(static_cast<std::string*>(c->hidden.unknown.data1)->size()); };
+    rw->seek = [](SDL_RWops* c, Sint64 offset, int whence) -> Sint64 {
+        const auto end = static_cast<Sint64>(static_cast<std::string*>(c->hidden.unknown.data1)->size());
+        return offset == 0 && whence != RW_SEEK_SET ? end : SDL_SetError("an in-memory picture only grows");
+    };
+    rw->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
+    rw->close = [](SDL_RWops* c) {
+        SDL_FreeRW(c);
+        return 0;
+    };
+    return rw;
+}
+
+}  // namespace
+
+std::string SdlRenderer::png(int width, int height) {
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
     if (!s) throw engine::AssetError(std::string("screenshot: ") + SDL_GetError());
-    if (SDL_RenderReadPixels(r_, nullptr, SDL_PIXELFORMAT_RGBA32, s->pixels, s->pitch) != 0 || IMG_SavePNG(s, file.c_str()) != 0) {
+    std::string out;
+    SDL_RWops* rw = into(out);
+    if (!rw || SDL_RenderReadPixels(r_, nullptr, SDL_PIXELFORMAT_RGBA32, s->pixels, s->pitch) != 0 || IMG_SavePNG_RW(s, rw, 1) != 0) {
         const std::string err = SDL_GetError();
         SDL_FreeSurface(s);
-        throw engine::AssetError(file + ": cannot write the screenshot: " + err);
+        throw engine::AssetError("screenshot: cannot make the picture: " + err);
     }
     SDL_FreeSurface(s);
+    return out;
 }
 
 }  // namespace platform

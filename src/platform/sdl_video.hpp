@@ -62,8 +62,8 @@ public:
     void draw_circle(double radius, const engine::Transform& t, const engine::Color& color) override;
     void draw_text(std::string_view text, const engine::TextStyle& style, const engine::Transform& t,
                    const engine::Color& color) override;
-    // Reads the current frame back and writes it as a PNG; throws AssetError on failure.
-    void save_png(const std::string& file, int width, int height);
+    // Reads the current frame back as the bytes of a PNG file; throws AssetError on failure.
+    std::string png(int width, int height);
     // The current frame's pixels, ARGB8888, row after row.
     std::vector<std::uint32_t> read_pixels(int width, int height);
 

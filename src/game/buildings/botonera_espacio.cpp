@@ -67,9 +67,10 @@ void botonera_espacio::ready() {
 void botonera_espacio::compra(std::string_view clase) {
     // A menu closed or used already sells nothing more, even in the frame it goes (a second
     // click in one frame would put a second building on the plot).
-    if (is_queued_for_deletion() || !a_la_venta(ficha(clase))) return;
+    const Ficha* f = ficha(clase);
+    if (is_queued_for_deletion() || !a_la_venta(f)) return;
     escenario* esc = busca_escenario(*this);
-    if (!esc->quita_monedas(precio(clase))) {
+    if (!esc->quita_monedas(f->precio)) {
         esc->audio(escenario::ERROR);
         return;
     }

@@ -12,11 +12,6 @@ const casucha::Methods& casucha::methods() {
     return m;
 }
 
-int casucha::precio(std::string_view clase) {
-    const Ficha* f = ficha(clase);
-    return f ? f->precio : 0;
-}
-
 std::string casucha::boton_de(const Ficha& f) { return "botonera/boton" + std::to_string(f.boton); }
 
 const Ficha* casucha::recluta_de(const engine::Node* boton) {

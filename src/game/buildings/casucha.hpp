@@ -33,7 +33,6 @@ public:
 
     static const Methods& methods();
     static engine::Requirements requisitos(const ConPrecio&);
-    static int precio(std::string_view clase);  // what recruiting a kind costs
     // The button of a kind in the menu, "botonera/boton3", and the kind of a button.
     static std::string boton_de(const Ficha& f);
     static const Ficha* recluta_de(const engine::Node* boton);

@@ -47,14 +47,14 @@ void torre::pon_tirador(int puesto) {
     escenario* esc = busca_escenario(*this);
     auto t = tree()->templates()->instantiate(clase_.tirador);
     // On the battlefield itself, not on the tower: the tower's position plus the post's.
-    t->set_position(position() + require<engine::Node>(("puesto" + std::to_string(puesto))).position());
+    t->set_position(position() + require<engine::Node>("puesto" + std::to_string(puesto)).position());
     esc->add_child(std::move(t));
-    if (puesto > 1) require<engine::Node>(("nivel" + std::to_string(puesto))).show();
+    if (puesto > 1) require<engine::Node>("nivel" + std::to_string(puesto)).show();
 }
 
-void torre::abreupgrade() { require<engine::Node>("upgradear").show(); }
+void torre::abreupgrade() { upgradear_->show(); }
 
-void torre::cerrarupgrade() { require<engine::Node>("upgradear").hide(); }
+void torre::cerrarupgrade() { upgradear_->hide(); }
 
 void torre::upgradear() {
     escenario* esc = busca_escenario(*this);
@@ -65,14 +65,14 @@ void torre::upgradear() {
             if (cuantosvan <= MEJORAS) {
                 require<engine::Label>("upgradear/precio").set_text(std::to_string(precio_mejora()));
             } else {
-                require<engine::Node>("abreupgrade").hide();  // for good
+                abreupgrade_->hide();  // for good
             }
             tree()->trace("upgrade", numero(position().x) + " " + numero(position().y) + " " + std::to_string(cuantosvan));
         } else {
             esc->audio(escenario::ERROR);
         }
     }
-    require<engine::Node>("upgradear").hide();
+    upgradear_->hide();
 }
 
 std::vector<engine::Button*> torre::botones() const { return {abreupgrade_, upgradear_}; }
