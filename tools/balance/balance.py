@@ -51,12 +51,12 @@ ROADSIDE_PX = 150      # a slot is beside the road when its building stands this
 HUECO = 30             # frames between two orders, as a player's hand needs
 POST_PX = 250          # recruits are posted on the road at most this far from their hut
 CLEAR_PX = 70          # and at least this far from any slot (whose button a click would hit)...
-CLEAR_BUILDING_PX = 120  # ...and this far from any building (a hut's or tower's picture is its button)
+CLEAR_BUILDING_PX = 150  # ...and this far from any building (a hut's or tower's picture is its button)
 WAIT_SECONDS = (5, 20) # the waiting players press the shield this long after it shows
 SAVING = (100, 300)    # the saving players keep this much in the purse beyond each price
 FRAMES = 90000         # a battle with the waves called at once; waiting players get more
 WAVE1_FRAMES = 6000    # the first wave alone: its last attacker comes at 1,451 and walks ~35 s
-MAX_REPLACEMENTS = 12  # a hut's fallen recruits are replaced at most this many times a battle
+MAX_REPLACEMENTS = 30  # a hut's fallen recruits are replaced at most this many times a battle
 CURVE_STEP = 600       # the lives and coin curves are sampled every this many frames (10 s)
 
 # The sampled families, and which of them are sensible play (spending their coins on towers
@@ -525,9 +525,6 @@ def resumen(juego, results):
             "escapes_by_wave": dict(sorted(by_wave.items())),
             "coins_curve": mediana_curvas([r["coins_curve"] for r in rs]),
             "lives_curve": mediana_curvas([r["lives_curve"] for r in rs]),
-            "lives_curve_q1": [statistics.quantiles([c[i] if i < len(c) else c[-1] for c in (r["lives_curve"] for r in rs)],
-                                                    n=4, method="inclusive")[0] if len(rs) > 1 else rs[0]["lives_curve"][i]
-                               for i in range(max(len(r["lives_curve"]) for r in rs))],
             "coins_end": cuartiles([r["coins"] for r in rs]),
             "unplaced_orders": sum(r.get("unplaced", 0) for r in rs),
             "sensible": fam in SENSIBLE,
@@ -558,10 +555,10 @@ def objetivos(summary, one, two, results):
         if fam in FAMILIES:
             m = f["lives_kept"]["median"]
             g.append((f"family '{fam}' keeps fewer than {GOAL_MEDIAN_LIVES_BELOW} lives in its median battle",
-                      m < GOAL_MEDIAN_LIVES_BELOW, f"median {m}"))
+                      m < GOAL_MEDIAN_LIVES_BELOW, f"median {m:g}"))
     if "nada" in summary:
         f = summary["nada"]
-        g.append(("doing nothing loses", f["wins"] == 0, f"{f['wins']} won, lives {f['lives_kept']['median']}"))
+        g.append(("doing nothing loses", f["wins"] == 0, f"{f['wins']} won, lives {f['lives_kept']['median']:g}"))
     if "una_arqueros" in summary:
         f = summary["una_arqueros"]
         g.append(("one archers tower without upgrades loses (on every road-side slot)", f["wins"] == 0,
@@ -607,7 +604,8 @@ def tabla(juego, summary, one, two, goals, broken, elapsed, n):
         L.append(f"| {fam}{'' if f['sensible'] else ' (fixed)'} | {f['battles']} | {f['win_rate']:.0%} | {q['median']:g} "
                  f"({q['min']:g} / {q['q1']:g} / {q['q3']:g} / {q['max']:g}) | {f['escapes_per_battle']:.1f} | {kinds} | {waves} | "
                  f"{f['coins_end']['median']:g} |")
-    L += ["", "Per battle: escapes by kind and wave are averages over the family's battles.", ""]
+    L += ["", "Escapes by kind and by wave are per battle, averaged over the family's battles; an escape counts in the "
+          "wave under way when the attacker reaches the gate (the first wave's walk into the second's).", ""]
     if one:
         L += ["## The first wave", "", f"One archers tower bought at once (of the first wave's {WAVE1_ATTACKERS} attackers):", "",
               "| slot | finished | escaped |", "|---|---|---|"]
@@ -618,7 +616,7 @@ def tabla(juego, summary, one, two, goals, broken, elapsed, n):
         L += [f"| {'+'.join(r['slots'])} | {r['finished']} | {r['escaped']} |" for r in sorted(two, key=lambda r: -r["escaped"])]
     L += ["", "## Goals", ""]
     L += [f"- {'PASS' if ok else 'FAIL'}: {goal} — {fig}" for goal, ok, fig in goals]
-    L += ["", f"Accounting identities: {'all hold' if not broken else f'{len(broken)} BROKEN'} in every battle."]
+    L += ["", "Accounting identities: " + ("all hold in every battle." if not broken else f"{len(broken)} BROKEN:")]
     L += [f"- {fam} #{i}: {e}" for fam, i, e in broken[:20]]
     L += ["", "Families:", ""] + [f"- `{k}`: {DESCRIPTION[k]}" for k in FAMILIES + SCENARIOS if k in DESCRIPTION]
     return "\n".join(L) + "\n"
@@ -658,9 +656,9 @@ def dibuja(juego, summary, out):
     a1.set_xticks([j + 0.4 - width / 2 for j in range(len(kinds))], kinds, rotation=45, ha="right")
     a1.set_ylabel("escapes a battle")
     a1.set_title("Escapes by kind")
-    a2.set_xlabel("wave")
+    a2.set_xlabel("the wave under way when the attacker escapes")
     a2.set_ylabel("escapes a battle")
-    a2.set_title("Escapes by wave")
+    a2.set_title("Escapes (lives lost) by wave")
     a2.set_xticks([w["wave"] for w in juego.waves])
     for a in (a1, a2):
         a.grid(alpha=0.3)
@@ -743,7 +741,7 @@ def main(argv=None):
     with open(os.path.join(a.out, "balance.md"), "w") as fh:
         fh.write(md)
     with open(os.path.join(a.out, "balance.json"), "w") as fh:
-        json.dump({"seed": a.seed, "battles": len(results), "seconds": round(elapsed, 1), "roadside": juego.roadside,
+        json.dump({"seed": a.seed, "battles": len(results), "sampled_families": sampled, "seconds": round(elapsed, 1), "roadside": juego.roadside,
                    "families": summary, "first_wave": {"one_tower": one, "two_towers": two},
                    "goals": [{"goal": g, "passed": ok, "figure": f} for g, ok, f in goals],
                    "broken": [{"family": f, "index": i, "error": e} for f, i, e in broken], "results": results}, fh, indent=1)
