@@ -255,29 +255,27 @@ def _init(binary):
     JUEGO = Juego(binary)
 
 
-def lineas(juego, order, f, built, ups):
-    """The script lines of `order` at frame f and its price; `built` (slot -> kind) and
-    `ups` (slot -> upgrades bought) are the planner's books, brought up to date."""
-    if order[0] == "build":
-        _, sl, kind = order
-        built[sl] = kind
-        return [(f, f"press {sl}"), (f + 1, f"press {juego.menu[kind]}")], juego.price[kind]
-    x, y = (round(v) for v in juego.building[order[1]])
-    if order[0] == "upgrade":
-        n = ups.get(order[1], 0)
-        ups[order[1]] = n + 1
-        return [(f, f"press abreupgrade {x} {y}"), (f + 1, f"press upgradear {x} {y}")], juego.upgrades[built[order[1]]][n]
-    _, sl, kind, (px, py) = order
-    return [(f, f"press casucha_boton {x} {y}"), (f + 1, f"press boton{juego.recruits[kind]} {x} {y}"),
-            (f + 2, f"click {px} {py}")], juego.price[kind]
-
-
 def order_price(juego, order, built, ups):
-    if order[0] == "build":
-        return juego.price[order[2]]
+    """What `order` costs, given the kinds built (slot -> kind) and the upgrades bought."""
     if order[0] == "upgrade":
         return juego.upgrades[built[order[1]]][ups.get(order[1], 0)]
     return juego.price[order[2]]
+
+
+def lineas(juego, order, f, built, ups):
+    """The script lines of `order` given at frame f; the planner's books (`built`, slot ->
+    kind, and `ups`, slot -> upgrades bought) brought up to date."""
+    if order[0] == "build":
+        _, sl, kind = order
+        built[sl] = kind
+        return [(f, f"press {sl}"), (f + 1, f"press {juego.menu[kind]}")]
+    x, y = (round(v) for v in juego.building[order[1]])
+    if order[0] == "upgrade":
+        ups[order[1]] = ups.get(order[1], 0) + 1
+        return [(f, f"press abreupgrade {x} {y}"), (f + 1, f"press upgradear {x} {y}")]
+    _, sl, kind, (px, py) = order
+    return [(f, f"press casucha_boton {x} {y}"), (f + 1, f"press boton{juego.recruits[kind]} {x} {y}"),
+            (f + 2, f"click {px} {py}")]
 
 
 def script_text(lines, auto):
@@ -345,7 +343,7 @@ def planea(juego, s):
     # wait: 1 calls each wave at once (auto-next), None never (the first wave alone).
     lines = [] if s["wait"] in (1, None) else [(f, "press siguiente") for f in juego.wave_starts(s["wait"])[1]]
     for f, sl in s.get("fixed", []):
-        lines += lineas(juego, ("build", sl, ARCHERS), f, {}, {})[0]
+        lines += lineas(juego, ("build", sl, ARCHERS), f, {}, {})
     built, ups, desde = {}, {}, 1
     pending = list(s["orders"])
     answered = {}   # kept kind -> falls answered so far
@@ -371,8 +369,7 @@ def planea(juego, s):
             answered[kind] = answered.get(kind, 0) + 1
             replacements += 1
             order = ("recruit", s["keep"][kind][0], kind, s["keep"][kind][1])
-        new, _ = lineas(juego, order, f, built, ups)
-        lines += new
+        lines += lineas(juego, order, f, built, ups)
         desde = f + HUECO
     return lines, len(pending)
 
@@ -545,7 +542,7 @@ def primera_ola(results):
     return one, two
 
 
-def objetivos(summary, one, two, results):
+def objetivos(summary, one, two):
     """The goals: a list of (goal, passed, figure)."""
     g = []
     for fam, f in summary.items():
@@ -628,20 +625,26 @@ def dibuja(juego, summary, out):
     import matplotlib.pyplot as plt
 
     fams = [f for f in FAMILIES + ["nada", "una_arqueros"] if f in summary]
-    fig, ax = plt.subplots(figsize=(11, 6))
-    for fam in fams:
-        c = summary[fam]["lives_curve"]
-        ax.plot([i * CURVE_STEP / 60 for i in range(len(c))], [max(0, v) for v in c], label=fam,
-                linestyle="-" if fam in SENSIBLE else ":")
-    ax.set_xlabel("seconds of battle")
-    ax.set_ylabel("lives (median battle)")
-    ax.set_ylim(-0.3, juego.lives + 0.3)
-    ax.set_title("Lives over time per family (median of its battles)")
-    ax.grid(alpha=0.3)
-    ax.legend(fontsize=8)
-    fig.tight_layout()
-    fig.savefig(os.path.join(out, "vidas.png"), dpi=100)
-    plt.close(fig)
+
+    def curvas(key, ylabel, title, name, clip=False):
+        fig, ax = plt.subplots(figsize=(11, 6))
+        for fam in fams:
+            c = summary[fam][key]
+            ax.plot([i * CURVE_STEP / 60 for i in range(len(c))], [max(0, v) for v in c] if clip else c, label=fam,
+                    linestyle="-" if fam in SENSIBLE else ":")
+        if clip:
+            ax.set_ylim(-0.3, juego.lives + 0.3)
+        ax.set_xlabel("seconds of battle")
+        ax.set_ylabel(ylabel)
+        ax.set_title(title)
+        ax.grid(alpha=0.3)
+        ax.legend(fontsize=8)
+        fig.tight_layout()
+        fig.savefig(os.path.join(out, name), dpi=100)
+        plt.close(fig)
+
+    curvas("lives_curve", "lives (median battle)", "Lives over time per family (median of its battles)", "vidas.png", clip=True)
+    curvas("coins_curve", "coins in the purse (median)", "The coin curve per family", "monedas.png")
 
     fig, (a1, a2) = plt.subplots(1, 2, figsize=(15, 6))
     kinds = sorted({k for f in fams for k in summary[f]["escapes_by_kind"]}, key=lambda k: juego.bounty.get(k, 0))
@@ -665,19 +668,6 @@ def dibuja(juego, summary, out):
     a1.legend(fontsize=8)
     fig.tight_layout()
     fig.savefig(os.path.join(out, "escapes.png"), dpi=100)
-    plt.close(fig)
-
-    fig, ax = plt.subplots(figsize=(11, 6))
-    for fam in fams:
-        c = summary[fam]["coins_curve"]
-        ax.plot([i * CURVE_STEP / 60 for i in range(len(c))], c, label=fam, linestyle="-" if fam in SENSIBLE else ":")
-    ax.set_xlabel("seconds of battle")
-    ax.set_ylabel("coins in the purse (median)")
-    ax.set_title("The coin curve per family")
-    ax.grid(alpha=0.3)
-    ax.legend(fontsize=8)
-    fig.tight_layout()
-    fig.savefig(os.path.join(out, "monedas.png"), dpi=100)
     plt.close(fig)
 
 
@@ -734,7 +724,7 @@ def main(argv=None):
     results.sort(key=lambda r: (r["family"], r["index"]))
     summary = resumen(juego, results)
     one, two = primera_ola(results)
-    goals = objetivos(summary, one, two, results)
+    goals = objetivos(summary, one, two)
     broken = identidades(results)
     os.makedirs(a.out, exist_ok=True)
     md = tabla(juego, summary, one, two, goals, broken, elapsed, len(results))
