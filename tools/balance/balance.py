@@ -524,6 +524,9 @@ def resumen(juego, results):
             "lives_curve": mediana_curvas([r["lives_curve"] for r in rs]),
             "coins_end": cuartiles([r["coins"] for r in rs]),
             "unplaced_orders": sum(r.get("unplaced", 0) for r in rs),
+            # Won by the rule (lives left once every wave has come) with attackers still on the
+            # field, held by defenders: they may yet escape.
+            "won_with_attackers_left": sum(r["won"] and r["alive_attackers"] > 0 for r in rs),
             "sensible": fam in SENSIBLE,
         }
     return out
@@ -601,6 +604,17 @@ def tabla(juego, summary, one, two, goals, broken, elapsed, n):
         L.append(f"| {fam}{'' if f['sensible'] else ' (fixed)'} | {f['battles']} | {f['win_rate']:.0%} | {q['median']:g} "
                  f"({q['min']:g} / {q['q1']:g} / {q['q3']:g} / {q['max']:g}) | {f['escapes_per_battle']:.1f} | {kinds} | {waves} | "
                  f"{f['coins_end']['median']:g} |")
+    held = {fam: f["won_with_attackers_left"] for fam, f in summary.items() if f["won_with_attackers_left"]}
+    if held:
+        L += ["", "Won with attackers still on the field at the end (held by defenders): " +
+              ", ".join(f"{fam} {n}" for fam, n in held.items()) + "."]
+    marks = [60, 300, 600, 900, 1200, 1500]
+    L += ["", "The coin curve (the family's median purse, in coins, at each time of the battle):", "",
+          "| family | " + " | ".join(f"{m} s" for m in marks) + " |", "|---" * (len(marks) + 1) + "|"]
+    for fam in FAMILIES + ["nada", "una_arqueros"]:
+        if fam in summary:
+            c = summary[fam]["coins_curve"]
+            L.append(f"| {fam} | " + " | ".join(f"{c[min(len(c) - 1, m * 60 // CURVE_STEP)]:g}" for m in marks) + " |")
     L += ["", "Escapes by kind and by wave are per battle, averaged over the family's battles; an escape counts in the "
           "wave under way when the attacker reaches the gate (the first wave's walk into the second's).", ""]
     if one:
