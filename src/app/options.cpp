@@ -15,7 +15,7 @@ const char* const kUsage =
     "usage: atalaya [--scene NAME]\n"
     "       atalaya --headless --frames N [--scene NAME] [--script FILE] [--report FILE]\n"
     "               [--trace FILE] [--screenshot F:FILE.png]...\n"
-    "       atalaya --help | --version\n"
+    "       atalaya --help | --version | --catalogue\n"
     "  --scene NAME        first screen: eltejon (default), splash or principal\n"
     "  --headless          run without a window or sound, one fixed step per frame\n"
     "  --frames N          headless: number of frames to run (N >= 1)\n"
@@ -25,6 +25,7 @@ const char* const kUsage =
     "  --screenshot F:FILE save the screen after frame F as a 1920x1080 PNG (repeatable)\n"
     "  --help, -h          print this and stop\n"
     "  --version           print the game's version and stop\n"
+    "  --catalogue         print the game's kinds, slots, lanes and waves as JSON and stop\n"
     "Each option but --screenshot is given at most once. Exit codes: 0 done; 2 a wrong option,\n"
     "script or asset, nothing written; 1 an output could not be written, the old one kept.\n";
 
@@ -86,6 +87,8 @@ std::optional<Options> parse_options(const std::vector<std::string>& args, std::
             o.help = true;
         } else if (a == "--version") {
             o.version = true;
+        } else if (a == "--catalogue") {
+            o.catalogue = true;
         } else if (a == "--headless") {
             o.headless = true;
         } else if (a == "--frames") {
@@ -122,7 +125,7 @@ std::optional<Options> parse_options(const std::vector<std::string>& args, std::
             return std::nullopt;
         }
     }
-    if (o.help || o.version) return o;
+    if (o.help || o.version || o.catalogue) return o;
     if (o.headless && !have_frames) {
         error = "--headless needs --frames N";
         return std::nullopt;

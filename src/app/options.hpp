@@ -22,6 +22,7 @@ struct Options {
     std::vector<Screenshot> screenshots;
     bool help = false;
     bool version = false;
+    bool catalogue = false;  // print the catalogue (app/catalogue.hpp) and stop
 };
 
 extern const char* const kUsage;

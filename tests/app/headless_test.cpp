@@ -10,6 +10,8 @@
 #include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "app/script.hpp"
 #include "app/options.hpp"
@@ -461,7 +463,67 @@ TEST(Headless, PrintsItsVersionAndHelp) {
         EXPECT_EQ(h.code, 0) << help;
         EXPECT_EQ(h.out.rfind("usage: atalaya", 0), 0u) << h.out;
         EXPECT_NE(h.out.find("--version"), std::string::npos) << h.out;
+        EXPECT_NE(h.out.find("--catalogue"), std::string::npos) << h.out;
     }
+}
+
+// The catalogue the tools read: the kinds as they state themselves, the battle's slots, the
+// lanes, the waves and the battle's purse, checked against the game's known figures.
+TEST(Headless, PrintsItsCatalogue) {
+    const Salida s = corre("--catalogue");
+    ASSERT_EQ(s.code, 0) << s.err;
+    EXPECT_TRUE(s.err.empty()) << s.err;
+    const auto c = nlohmann::json::parse(s.out);
+    auto kind = [&](const std::string& name) {
+        for (const auto& k : c["kinds"]) {
+            if (k["name"] == name) return k;
+        }
+        return nlohmann::json();
+    };
+    const struct {
+        const char* name;
+        const char* side;
+        int price, bounty, hut_button;
+        std::vector<int> upgrades;
+        const char* marksman;
+    } kinds[] = {
+        {"torre_arqueros", "none", 115, 0, 0, {200, 250}, "arquero_torre"},
+        {"torre_magia1", "none", 150, 0, 0, {200, 250}, "mago_torre"},
+        {"torre_trogloditas", "none", 165, 0, 0, {200, 250}, "troglodita_torre"},
+        {"casucha", "none", 300, 0, 0, {}, ""},
+        {"plebello1", "defenders", 15, 0, 1, {}, ""},
+        {"caballero1", "defenders", 45, 0, 4, {}, ""},
+        {"saharaui", "defenders", 30, 0, 8, {}, ""},
+        {"raso2", "attackers", 0, 5, 0, {}, ""},
+        {"demonio", "attackers", 0, 22, 0, {}, ""},
+        {"arquero_torre", "marksmen", 0, 0, 0, {}, ""},
+    };
+    for (const auto& k : kinds) {
+        const auto f = kind(k.name);
+        ASSERT_TRUE(f.is_object()) << k.name;
+        EXPECT_EQ(f["side"], k.side) << k.name;
+        EXPECT_EQ(f["price"], k.price) << k.name;
+        EXPECT_EQ(f["bounty"], k.bounty) << k.name;
+        EXPECT_EQ(f["hut_button"], k.hut_button) << k.name;
+        EXPECT_EQ(f["upgrades"].get<std::vector<int>>(), k.upgrades) << k.name;
+        EXPECT_EQ(f["marksman"], k.marksman) << k.name;
+    }
+    EXPECT_EQ(c["build_menu"].size(), 4u);
+    EXPECT_EQ(c["build_menu"][1], (nlohmann::json{{"button", "comprar_arqueros"}, {"kind", "torre_arqueros"}}));
+    ASSERT_EQ(c["slots"].size(), 12u);
+    EXPECT_EQ(c["slots"][3], (nlohmann::json{{"name", "espacio4"}, {"x", 830.0}, {"y", 480.0}}));
+    EXPECT_EQ(c["building_height"], 50.0);
+    EXPECT_EQ(c["hut_limit"], 3);
+    ASSERT_EQ(c["lanes"].size(), 4u);
+    for (const auto& lane : c["lanes"]) EXPECT_EQ(lane[0], (nlohmann::json{-90.0, 805.0}));
+    EXPECT_EQ(c["lanes"][0].back(), (nlohmann::json{2050.0, 1187.0}));
+    ASSERT_EQ(c["waves"].size(), 19u);
+    EXPECT_EQ(c["waves"][0], (nlohmann::json{{"wave", 2}, {"button", 100}, {"entries", 8}, {"last_entry", 145}}));
+    EXPECT_EQ(c["waves"][18], (nlohmann::json{{"wave", 20}, {"button", nullptr}, {"entries", 49}, {"last_entry", 650}}));
+    EXPECT_EQ(c["schedule_unit"], 10);
+    EXPECT_EQ(c["lives"], 10);
+    EXPECT_EQ(c["coins"], 400);
+    EXPECT_EQ(c["escape_pays"], 2);
 }
 
 TEST(Headless, BadScreenshotsStopBeforeAnythingRuns) {
@@ -534,7 +596,7 @@ TEST(Headless, OutputsOnOneFileAreRefusedByAnyName) {
 }
 
 TEST(Headless, HelpAndVersionTellAFailedWrite) {
-    for (const char* option : {"--help", "--version"}) {
+    for (const char* option : {"--help", "--version", "--catalogue"}) {
         const Salida s = corre(option, "", "/dev/full");
         EXPECT_EQ(s.code, 1) << option;
         EXPECT_NE(s.err.find("atalaya: standard output: cannot write the"), std::string::npos) << option << "\n" << s.err;
