@@ -47,7 +47,7 @@ GOAL_WAVE1_TWO_TOWERS_ESCAPED = 1   # two such towers let at most this many thro
 WAVE1_BUY_BY = 5 * 60               # the wave-1 towers are bought within the first 5 s
 
 # --- How the players play -----------------------------------------------------------------
-ROADSIDE_PX = 150      # a slot is beside the road when its building stands this near a lane
+ROADSIDE_PX = 200      # a slot is beside the road when its building stands this near every lane
 HUECO = 30             # frames between two orders, as a player's hand needs
 POST_PX = 250          # recruits are posted on the road at most this far from their hut
 CLEAR_PX = 70          # and at least this far from any slot (whose button a click would hit)...
@@ -62,7 +62,10 @@ CURVE_STEP = 600       # the lives and coin curves are sampled every this many f
 # The sampled families, and which of them are sensible play (spending their coins on towers
 # and huts near the road, with upgrades).
 FAMILIES = ["torres", "casuchas", "una_clase", "mejora_primero", "a_lo_ancho", "ahorra", "espera"]
-SENSIBLE = set(FAMILIES)
+# Not one kind only: an arrow or a ball of 10 takes nothing from the rhinoceros's armour of 10,
+# so a player of archers or of magic alone cannot stop it by the rules; the family is played
+# and reported all the same.
+SENSIBLE = set(FAMILIES) - {"una_clase"}
 # The fixed scenarios the goals need.
 SCENARIOS = ["nada", "una_arqueros", "ola1", "ola1_dos"]
 ARCHERS = "torre_arqueros"
@@ -74,7 +77,7 @@ DESCRIPTION = {
     "una_clase": "one tower kind only, on road-side slots, with upgrades",
     "mejora_primero": "upgrade first: each tower to its top rank before the next one",
     "a_lo_ancho": "spread wide: every chosen slot built before any upgrade",
-    "ahorra": "saving: each purchase waits for its price plus a reserve of 100-300 coins",
+    "ahorra": "saving for upgrades: after its first building, each new building waits for its price plus a reserve of 100-300 coins",
     "espera": "waiting: towers as 'torres', the next wave called 5-20 s after the shield shows",
     "nada": "doing nothing, waves called at once",
     "una_arqueros": "one archers tower on a road-side slot, no upgrades, all battle (one battle per slot)",
@@ -150,14 +153,25 @@ class Juego:
         return max(FRAMES, starts[last["wave"]] + self.unit * last["last_entry"] + tail)
 
 
+def saving(s, order, built):
+    """The coins a saving player keeps back before an order: it saves up for upgrades, so a
+    new building waits for its price and the reserve once its first building stands."""
+    return s["reserve"] if built and order[0] == "build" else 0
+
+
 def distancia_a_carriles(p, lanes):
+    """How far the farthest lane passes from p: a slot is beside the road only where the
+    attackers of every lane walk near it."""
+    return max(distancia_a_carril(p, lane) for lane in lanes)
+
+
+def distancia_a_carril(p, lane):
     best = float("inf")
-    for lane in lanes:
-        for (ax, ay), (bx, by) in zip(lane, lane[1:]):
-            dx, dy = bx - ax, by - ay
-            L = dx * dx + dy * dy
-            t = 0.0 if L == 0 else max(0.0, min(1.0, ((p[0] - ax) * dx + (p[1] - ay) * dy) / L))
-            best = min(best, math.hypot(p[0] - ax - t * dx, p[1] - ay - t * dy))
+    for (ax, ay), (bx, by) in zip(lane, lane[1:]):
+        dx, dy = bx - ax, by - ay
+        L = dx * dx + dy * dy
+        t = 0.0 if L == 0 else max(0.0, min(1.0, ((p[0] - ax) * dx + (p[1] - ay) * dy) / L))
+        best = min(best, math.hypot(p[0] - ax - t * dx, p[1] - ay - t * dy))
     return best
 
 
@@ -351,7 +365,7 @@ def planea(juego, s):
     while True:
         needs = []
         if pending:
-            needs.append((desde, order_price(juego, pending[0], built, ups) + s["reserve"], None, 0))
+            needs.append((desde, order_price(juego, pending[0], built, ups) + saving(s, pending[0], built), None, 0))
         if replacements < MAX_REPLACEMENTS:
             for k, (h, _) in s["keep"].items():
                 if h in built:
@@ -590,7 +604,7 @@ def identidades(results):
 def tabla(juego, summary, one, two, goals, broken, elapsed, n):
     L = [f"# Balance: {n} battles", "",
          f"Every battle {FRAMES:,} frames with the waves called at once (the waiting players get as many more as they wait); "
-         f"won = lives left when every wave has come. Road-side slots (building within {ROADSIDE_PX} px of a lane): "
+         f"won = lives left when every wave has come. Road-side slots (building within {ROADSIDE_PX} px of every lane): "
          f"{', '.join(juego.roadside)}. Played in {elapsed:.0f} s.", "",
          "| family | battles | won | lives kept: median (min / q1 / q3 / max) | escapes a battle | kinds escaping most | waves losing most lives | coins at the end (median) |",
          "|---|---|---|---|---|---|---|---|"]
