@@ -296,14 +296,14 @@ void interfaz::avance() {
     }
 }
 
-// --- the battle's statistics, in the pause screen and under the game-over banner ---
+// --- the battle's statistics, in the pause screen and under the game-over or victory banner ---
 
 void interfaz::estadisticas() {
-    const bool mostrar = tree()->paused() || esc_->pongameover == 1;
+    const bool mostrar = tree()->paused() || esc_->terminada();
     estadisticas_->set_visible(mostrar);
     if (!mostrar) return;
     const auto& e = esc_->estadisticas;
-    const long long segundos = e.frames / 60;
+    const auto segundos = static_cast<long long>(e.segundos);
     const std::array<long long, 10> cifras{esc_->laola, segundos,   e.abatidos,  e.escapados, e.ganadas,
                                            e.gastadas,  e.reclutas, e.caidos,    esc_->vidas, esc_->monedas};
     if (escritas_ && cifras == cifras_) return;  // the same lines as last frame
