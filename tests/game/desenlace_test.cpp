@@ -20,6 +20,13 @@ namespace {
 
 constexpr Vec2 kEspacio1{300, 700};  // a build slot's centre on the screen
 
+// The time of the last wave's last entry, in schedule units.
+int ultima_entrada() {
+    int ultima = 0;
+    for (const auto& en : atalaya::ola(atalaya::kUltimaOla).entradas) ultima = std::max(ultima, en.tiempo);
+    return ultima;
+}
+
 struct Desenlace : ::testing::Test {
     Mundo m;
     void SetUp() override { m.escena("principal"); }
@@ -27,10 +34,8 @@ struct Desenlace : ::testing::Test {
     Node* en(const std::string& ruta) { return m.tree.find("principal/escenario/" + ruta); }
     // The wave clock just past the last wave's last entry: everything has come.
     void todo_salido() {
-        int ultima = 0;
-        for (const auto& en : atalaya::ola(atalaya::kUltimaOla).entradas) ultima = std::max(ultima, en.tiempo);
         e().laola = atalaya::kUltimaOla;
-        e().waktu = ultima * e().multi + 1;
+        e().waktu = ultima_entrada() * e().multi + 1;
     }
     Vec2 centro(const std::string& ruta) { return en(ruta)->global_position(); }
     bool menu_abierto() {
@@ -99,11 +104,9 @@ TEST_F(Desenlace, NoVictoryBeforeTheLastEntryOrWithNoLivesLeft) {
         Mundo otro;
         otro.escena("principal");
         escenario& es = otro.esc();
-        int ultima = 0;
-        for (const auto& en : atalaya::ola(atalaya::kUltimaOla).entradas) ultima = std::max(ultima, en.tiempo);
         es.laola = atalaya::kUltimaOla;
         es.multi = 1'000'000;  // the clock never reaches an entry
-        es.waktu = ultima * es.multi + 1 - c.waktu_menos;
+        es.waktu = ultima_entrada() * es.multi + 1 - c.waktu_menos;
         es.vidas = c.vidas;
         otro.frames(1);
         EXPECT_EQ(es.victoria, 0) << c.caso;
@@ -158,10 +161,8 @@ TEST_F(Desenlace, BothPanelsOfferAFreshBattleOrTheTitleByRealClicks) {
             es.vidas = 1;
             es.unomenos(&otro.quieto({1000, 300}));
         } else {
-            int ultima = 0;
-            for (const auto& en : atalaya::ola(atalaya::kUltimaOla).entradas) ultima = std::max(ultima, en.tiempo);
             es.laola = atalaya::kUltimaOla;
-            es.waktu = ultima * es.multi + 1;
+            es.waktu = ultima_entrada() * es.multi + 1;
         }
         otro.frames(2);
         es.monedas = 7;  // a fresh battle starts with its own purse
