@@ -43,6 +43,7 @@ nlohmann::json Report::build(const engine::SceneTree& tree) const {
         j["vidas"] = e->vidas;
         j["monedas"] = e->monedas;
         j["game_over"] = e->pongameover == 1;
+        j["victory"] = e->victoria > 0 ? nlohmann::json(e->victoria) : nlohmann::json(nullptr);
         long long alive = 0;
         for (const auto& c : e->fulanos()->children()) alive += c->is_queued_for_deletion() ? 0 : 1;
         j["alive"] = alive;

@@ -23,6 +23,7 @@
 #include "app/runs.hpp"
 #include "app/game.hpp"
 #include "app/frame_clock.hpp"
+#include "engine/nodes.hpp"
 #include "platform/sdl_audio.hpp"
 #include "platform/sdl_window.hpp"
 #include "platform/sdl_video.hpp"
@@ -381,7 +382,11 @@ void GameWindow::advance() {
     last_ = now;
     frame_clock_.advance(game_->tree, dt);
     window_frame_.on_frame();
-    desktop_.set_cursor(game_->tree.target_at(game_->tree.pointer()) != nullptr);
+    // A click zone that nobody listens to only keeps clicks from what lies under it (the
+    // game-over panel's): no hand over it.
+    const engine::MouseTarget* t = game_->tree.target_at(game_->tree.pointer());
+    const auto* zona = dynamic_cast<const engine::ClickZone*>(t);
+    desktop_.set_cursor(t && !(zona && zona->on_input.empty()));
 }
 
 void GameWindow::draw() {

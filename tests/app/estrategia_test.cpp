@@ -68,6 +68,7 @@ long long sin_vidas(const Batalla& b) {
 TEST(Estrategia, AnUndefendedBattleIsLostEarlyAndOneArchersTowerDoesNotHold) {
     const Batalla nadie = juega("auto-next\n");
     EXPECT_TRUE(nadie.informe["game_over"]);
+    EXPECT_TRUE(nadie.informe["victory"].is_null());
     const long long cuando = sin_vidas(nadie);
     EXPECT_GT(cuando, 0);
     EXPECT_LT(cuando, 60 * 60 * 2) << "lost within the first two minutes";
@@ -86,6 +87,12 @@ TEST(Estrategia, TheStrategyHoldsAllTwentyWavesAndEveryCoinIsAccountedFor) {
     EXPECT_EQ(j["laola"], 20);
     EXPECT_GT(j["vidas"], 0);
     EXPECT_FALSE(j["game_over"]);
+    // The victory is told once, with two stars or more.
+    ASSERT_TRUE(j["victory"].is_number());
+    EXPECT_GE(j["victory"].get<int>(), 2);
+    long long victorias = 0;
+    for (const auto& w : b.traza) victorias += w.size() == 3 && w[1] == "victory" && w[2] == std::to_string(j["victory"].get<int>());
+    EXPECT_EQ(victorias, 1);
 
     // Every attacker of the timetable came and was dealt with (wave 2's last two never come).
     long long spawned = 0, finished = 0, escaped = 0;

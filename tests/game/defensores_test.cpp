@@ -697,6 +697,41 @@ TEST_F(Defensa, TheMonksRetaliationTakesADyingAttackerToo) {
     EXPECT_EQ(monje.vida, 97);
 }
 
+// A dying monk is removed at the end of its fall whatever its area reports meanwhile: before,
+// a newcomer in its area replayed "curar", or its target leaving replayed "parar", the call
+// at the end of "morir" never came, and the monk stayed for ever, holding its hut's place.
+TEST_F(Defensa, ADyingMonkIsRemovedAtTheEndOfItsFallWhateverItsAreaReports) {
+    atalaya::casucha& c = casucha();
+    enum class Suceso { Llega, SeVa, Ambos };
+    for (Suceso s : {Suceso::Llega, Suceso::SeVa, Suceso::Ambos}) {
+        SCOPED_TRACE(static_cast<int>(s));
+        m.despeja();
+        auto& monje = dynamic_cast<atalaya::monje&>(recluta(c, 6));
+        defensor& amigo = m.pon("plebello1", monje.position() + Vec2{-40, 0});
+        caminante_prueba& w1 = m.quieto(monje.position() + Vec2{60, 0});
+        m.frames(2);
+        ASSERT_EQ(animacion(monje), "curar");
+        ASSERT_EQ(c.cuantosvan, 1);
+        m.trace.clear();
+        golpe(monje, 200);
+        ASSERT_TRUE(monje.morreuou());
+        EXPECT_EQ(m.cuenta("dying monje"), 1);
+        NodeRef<Node> r(&monje);
+        m.frames(20);
+        if (s != Suceso::SeVa) m.quieto(monje.position() + Vec2{70, 10});
+        if (s != Suceso::Llega) w1.queue_free();
+        m.frames(5);
+        ASSERT_TRUE(r.get());
+        EXPECT_EQ(animacion(monje), "morir") << "nothing replays over its fall";
+        amigo.vida = 50;
+        monje.alcurar();
+        EXPECT_EQ(amigo.vida, 50) << "a dying monk heals nobody";
+        EXPECT_TRUE(m.hasta([&] { return !r.get(); }, 45)) << "gone by the end of its one-second fall";
+        EXPECT_EQ(c.cuantosvan, 0);
+        EXPECT_EQ(m.cuenta("fall monje"), 1);
+    }
+}
+
 // --- real attackers against real defenders ---
 
 TEST_F(Defensa, RealAttackersAndRealMeleeDefendersFightToADeath) {

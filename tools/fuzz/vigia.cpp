@@ -151,7 +151,30 @@ void Vigia::tras_evento() {
 std::string Vigia::comprueba() {
     if (!error_.empty()) return error_;
     if (std::string e = arbol(); !e.empty()) return e;
-    if (en_batalla_) return batalla();
+    if (!en_batalla_) return {};
+    if (std::string e = batalla(); !e.empty()) return e;
+    return caidas();
+}
+
+std::string Vigia::caidas() {
+    // The longest a unit's fall may last: the two-second re-examination after its body has
+    // faded, or the post-death timers.
+    constexpr int kMaximo = 3 * 60;
+    const atalaya::escenario* esc = tree_.find_as<atalaya::escenario>(atalaya::kRutaEscenario);
+    std::map<std::uint64_t, int> ahora;
+    for (const auto& c : esc->fulanos()->children()) {
+        const atalaya::unidad* u = atalaya::unidad_de(c.get());
+        if (!u || !u->morreuou() || c->is_queued_for_deletion()) continue;
+        const std::uint64_t k = clave(c->id());
+        const auto it = muriendo_.find(k);
+        const int frames = (it == muriendo_.end() ? 0 : it->second) + (tree_.paused() ? 0 : 1);
+        if (frames > kMaximo) {
+            return "falls: " + std::string(u->clase()) + " at " + atalaya::numero(c->position().x) + " " +
+                   atalaya::numero(c->position().y) + " has been dying for " + std::to_string(frames) + " frames of play";
+        }
+        ahora[k] = frames;
+    }
+    muriendo_ = std::move(ahora);
     return {};
 }
 

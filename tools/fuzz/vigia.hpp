@@ -21,6 +21,7 @@
 //              frame, and every weak reference the game keeps (pegandole_a, target,
 //              sucasucha, espacio, botonera_abierta, casucha_abierta, the held button)
 //              resolves to nothing or to a node in the tree
+//   falls      no unit stays dying for more than 3 s of play (a paused frame does not count)
 
 #include <cstdint>
 #include <map>
@@ -61,6 +62,7 @@ private:
 
     std::string arbol();      // the tree's ids and weak references
     std::string batalla();    // the books against the battle
+    std::string caidas();     // how long each dying unit has been dying
 
     engine::SceneTree& tree_;
     bool en_batalla_ = false;
@@ -73,6 +75,7 @@ private:
     std::map<std::uint64_t, Area> areas_;       // per hut, by its id
     std::map<std::string, std::string> edificios_;  // the kind built at each spot, "X Y"
     std::vector<std::string> reclutas_;         // recruits traced since the last look at the areas
+    std::map<std::uint64_t, int> muriendo_;     // per dying unit, by its id: the frames played since
     std::string error_;                          // a traced event that makes no sense
 };
 

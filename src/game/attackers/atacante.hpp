@@ -38,6 +38,7 @@ public:
         bool voladores = false;                // member of "voladores" too
         bool vuela = false;                    // a true flyer: never stops, fights or listens
         const char* ataque = "pegar";          // the animation that engagement starts
+        const char* titulo = nullptr;          // its name as the player reads it
     };
 
     explicit atacante(const Clase& c);

@@ -13,7 +13,8 @@ public:
                                        .armadura = 1,
                                        .pasta = 10,
                                        .carril = 3,
-                                       .sonido = Sonido::Nunca};
+                                       .sonido = Sonido::Nunca,
+                                       .titulo = "Avestruz"};
     avestruz() : atacante(CLASE) {}
 };
 

@@ -14,7 +14,8 @@ public:
                                        .pasta = 22,
                                        .carril = 1,
                                        .golpe = "maza_orco",
-                                       .sonido = Sonido::Siempre};
+                                       .sonido = Sonido::Siempre,
+                                       .titulo = "Demonio"};
     demonio() : atacante(CLASE) {}
 };
 

@@ -9,7 +9,8 @@ namespace atalaya {
 class duende : public atacante {
 public:
     static constexpr Clase CLASE{.nombre = "duende", .speed = 90, .armadura = 0, .pasta = 8, .carril = 1,
-                                 .cuerpo = "cuerpo", .temporizador = false, .voladores = true};
+                                 .cuerpo = "cuerpo", .temporizador = false, .voladores = true,
+                                 .titulo = "Duende"};
     duende() : atacante(CLASE) {}
 
 protected:

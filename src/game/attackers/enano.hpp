@@ -16,7 +16,8 @@ public:
                                        .carril = 1,
                                        .golpe = "cuchillo",
                                        .sonido = Sonido::Siempre,
-                                       .cuerpo = "cuerpo", .temporizador = false};
+                                       .cuerpo = "cuerpo", .temporizador = false,
+                                       .titulo = "Enano"};
     enano() : atacante(CLASE) {}
 };
 

@@ -14,7 +14,8 @@ public:
                                        .pasta = 10,
                                        .carril = 1,
                                        .golpe = "espada_suave",
-                                       .sonido = Sonido::Siempre};
+                                       .sonido = Sonido::Siempre,
+                                       .titulo = "Esqueleto"};
     esqueleto() : atacante(CLASE) {}
 };
 

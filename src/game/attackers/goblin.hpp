@@ -15,7 +15,8 @@ public:
                                        .carril = 1,
                                        .golpe = "hacha_goblin",
                                        .sonido = Sonido::Objetivo,
-                                       .cuerpo = "cuerpo"};
+                                       .cuerpo = "cuerpo",
+                                       .titulo = "Goblin"};
     goblin() : atacante(CLASE) {}
 };
 

@@ -12,7 +12,8 @@ class hechicero : public engine::Logic<hechicero, atacante> {
 public:
     static constexpr Clase CLASE{.nombre = "hechicero", .speed = 55, .quitavida = 15, .armadura = 5, .pasta = 10,
                                  .carril = 1, .golpe = "tirar_bola", .sonido = Sonido::Siempre, .cuerpo = "cuerpo",
-                                 .ataque = "tirar"};
+                                 .ataque = "tirar",
+                                 .titulo = "Hechicero"};
     // Its ball, which deals the damage; the release sounds whether or not it finds a target.
     static constexpr Disparo DISPARO{.proyectil = "bolamagia_h", .salida = SALIDA_BOLA};
 

@@ -9,7 +9,8 @@ namespace atalaya {
 class lobo : public atacante {
 public:
     static constexpr Clase CLASE{.nombre = "lobo", .speed = 110, .quitavida = 15, .armadura = 3, .pasta = 10,
-                                 .sonido = Sonido::Nunca, .temporizador = false};
+                                 .sonido = Sonido::Nunca, .temporizador = false,
+                                 .titulo = "Lobo"};
     lobo() : atacante(CLASE) {}
 
 protected:

@@ -14,7 +14,8 @@ public:
                                        .pasta = 15,
                                        .golpe = "espada_pirata",
                                        .sonido = Sonido::Objetivo,
-                                       .barra_al_contacto = false};
+                                       .barra_al_contacto = false,
+                                       .titulo = "Minotauro"};
     minotauro() : atacante(CLASE) {}
 };
 

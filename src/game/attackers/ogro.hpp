@@ -14,7 +14,8 @@ public:
                                        .pasta = 20,
                                        .carril = 1,
                                        .golpe = "maza",
-                                       .sonido = Sonido::Siempre};
+                                       .sonido = Sonido::Siempre,
+                                       .titulo = "Ogro"};
     ogro() : atacante(CLASE) {}
 };
 

@@ -13,7 +13,8 @@ public:
                                        .armadura = 6,
                                        .pasta = 10,
                                        .golpe = "maza_orco",
-                                       .sonido = Sonido::Siempre};
+                                       .sonido = Sonido::Siempre,
+                                       .titulo = "Orco"};
     orco() : atacante(CLASE) {}
 };
 

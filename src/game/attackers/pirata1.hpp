@@ -13,7 +13,8 @@ public:
                                        .armadura = 5,
                                        .pasta = 10,
                                        .golpe = "espadas1",
-                                       .sonido = Sonido::Siempre};
+                                       .sonido = Sonido::Siempre,
+                                       .titulo = "Pirata"};
     pirata1() : atacante(CLASE) {}
 };
 

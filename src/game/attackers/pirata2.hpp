@@ -13,7 +13,8 @@ public:
                                        .armadura = 0,
                                        .pasta = 8,
                                        .golpe = "espadas1",
-                                       .sonido = Sonido::Siempre};
+                                       .sonido = Sonido::Siempre,
+                                       .titulo = "Pirata grumete"};
     pirata2() : atacante(CLASE) {}
 };
 

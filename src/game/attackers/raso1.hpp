@@ -13,7 +13,8 @@ public:
                                        .armadura = 4,
                                        .pasta = 7,
                                        .golpe = "espadas1",
-                                       .sonido = Sonido::Objetivo};
+                                       .sonido = Sonido::Objetivo,
+                                       .titulo = "Soldado raso"};
     raso1() : atacante(CLASE) {}
 };
 

@@ -14,7 +14,8 @@ public:
                                        .pasta = 5,
                                        .golpe = "espadas1",
                                        .sonido = Sonido::Objetivo,
-                                       .barra_al_contacto = false};
+                                       .barra_al_contacto = false,
+                                       .titulo = "Soldado de leva"};
     raso2() : atacante(CLASE) {}
 };
 

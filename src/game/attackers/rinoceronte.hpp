@@ -15,7 +15,8 @@ public:
                                        .carril = 1,
                                        .golpe = "martillo",
                                        .sonido = Sonido::Objetivo,
-                                       .barra_al_contacto = false};
+                                       .barra_al_contacto = false,
+                                       .titulo = "Rinoceronte"};
     rinoceronte() : atacante(CLASE) {}
 };
 

@@ -63,7 +63,16 @@ public:
         int ganadas = 0, gastadas = 0;    // coins
         int reclutas = 0, caidos = 0;     // defenders
         long long frames = 0;             // frame updates played
+        // The clock the player sees: seconds as lived, a fast-forwarded frame counting for
+        // the part of a displayed frame it took; it stops when the battle is over.
+        double segundos = 0;
     } estadisticas;
+
+    // The victory notice: its stars once the last wave is beaten with lives left, 0 before.
+    // Like the game-over flag it stops nothing; no rule reads it.
+    int victoria = 0;
+    // The battle is over, won or lost: what is left is a notice over a battle that goes on.
+    bool terminada() const { return pongameover == 1 || victoria > 0; }
 
     static const Methods& methods();
 

@@ -1,5 +1,6 @@
 #include "game/battlefield/oleadas.hpp"
 
+#include <algorithm>
 #include <array>
 
 namespace atalaya {
@@ -141,6 +142,16 @@ const Ola& ola(int n) {
     static const Ola ninguna{};
     if (n < kPrimeraOla || n > kUltimaOla) return ninguna;
     return olas[static_cast<std::size_t>(n - kPrimeraOla)];
+}
+
+std::vector<std::pair<std::string, int>> clases_de(int n) {
+    std::vector<std::pair<std::string, int>> clases;
+    for (const Entrada& e : ola(n).entradas) {
+        auto it = std::find_if(clases.begin(), clases.end(), [&](const auto& c) { return c.first == e.clase; });
+        if (it == clases.end()) clases.emplace_back(e.clase, 1);
+        else ++it->second;
+    }
+    return clases;
 }
 
 }  // namespace atalaya

@@ -5,6 +5,9 @@
 
 #include <optional>
 #include <span>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace atalaya {
 
@@ -24,5 +27,8 @@ struct Ola {
 
 // Wave `n`; an empty wave for numbers outside 2..20.
 const Ola& ola(int n);
+
+// The kinds wave `n` brings out, in the order they first come, with how many of each.
+std::vector<std::pair<std::string, int>> clases_de(int n);
 
 }  // namespace atalaya

@@ -108,7 +108,10 @@ void unidad::alpegar() {
 
 void unidad::_barra(double escala) { barra_->set_scale({escala, 1.0}); }
 
-void unidad::juega(const char* animacion) { animaciones_->play(animacion); }
+void unidad::juega(const char* animacion) {
+    if (muerto && cae_entera) return;
+    animaciones_->play(animacion);
+}
 
 void unidad::muestra_barra(bool si) { fondobarra_->set_visible(si); }
 

@@ -89,6 +89,7 @@ protected:
         if (vida <= 0) {
             juega("morir");
             muerto = true;
+            tree()->trace("dying", clase_);
             muestra_barra(false);
         }
         _barra(static_cast<double>(vida) / VIDA);
@@ -96,6 +97,9 @@ protected:
 
     bool en_pie(const engine::Node* n) const;  // the battlefield's en_pie
     void juega(const char* animacion);
+    // A unit whose "morir" alone removes it (the monk) sets this: once it is dying, no other
+    // animation replaces its fall, so the call at the fall's end always comes.
+    bool cae_entera = false;
     void muestra_barra(bool si);
     double opacidad_cuerpo() const;
     escenario* esc() const { return esc_; }

@@ -20,10 +20,14 @@ void monje::comprueba_objetivo() {
 void monje::empezarapegar() { juega("curar"); }  // it never sets `pelear`
 
 void monje::contacto_entra(Body* b) {
-    if (!es_malo(b) || !en_pie(b)) return;
+    if (muerto || !es_malo(b) || !en_pie(b)) return;
     pegandole_a = b;  // every newcomer, even while it holds one
     caminante.move = false;
     empezarapegar();
+}
+
+void monje::contacto_sale(Body* b) {
+    if (!muerto) defensor::contacto_sale(b);
 }
 
 void monje::represalia() {
@@ -36,6 +40,7 @@ void monje::represalia() {
 }
 
 void monje::alcurar() {
+    if (muerto) return;
     std::vector<Body*> amigos;
     for (Body* b : contacto()->overlapping_bodies()) {
         if (b != this && b->in_group("buenos") && en_pie(b)) amigos.push_back(b);

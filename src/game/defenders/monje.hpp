@@ -1,7 +1,9 @@
 #pragma once
 // The monk: heals. While an attacker is in its contact area it plays "curar" and at each
 // healing frame shares its healing pool among the living defenders around it. It never
-// fights, so it always regenerates, and it has no re-examination timer.
+// fights, so it always regenerates, and it has no re-examination timer: the call at the end
+// of its "morir" removes it, so nothing may replay another animation over its fall, and a
+// dying monk heals nobody.
 
 #include "game/defenders/defensor.hpp"
 
@@ -16,7 +18,7 @@ public:
 
     int curacion = CURACION;
 
-    monje() : Logic(CLASE) {}
+    monje() : Logic(CLASE) { cae_entera = true; }
     static std::vector<Dato> datos(const Clase& c) {
         auto d = defensor::datos(c);
         d.push_back({"Curación", CURACION});
@@ -30,6 +32,7 @@ protected:
     bool con_objetivo() const override;  // a dying target stays its target
     void comprueba_objetivo() override;
     void contacto_entra(engine::Body* b) override;
+    void contacto_sale(engine::Body* b) override;
     bool carrera() const override { return false; }
     void represalia() override;
 };

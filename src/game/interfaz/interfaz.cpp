@@ -273,13 +273,10 @@ void interfaz::avance() {
     avance_->set_visible(boton);
     if (!boton || ola_mostrada_ == esc_->laola) return;
     ola_mostrada_ = esc_->laola;
-    // Kinds of the next wave in the order they first come, with how many of each.
-    std::vector<std::pair<std::string, int>> clases;
-    for (const Entrada& e : ola(esc_->laola + 1).entradas) {
-        auto it = std::find_if(clases.begin(), clases.end(), [&](const auto& c) { return c.first == e.clase; });
-        if (it == clases.end()) clases.emplace_back(e.clase, 1);
-        else ++it->second;
-    }
+    // Kinds of the next wave in the order they first come, with how many of each, under the
+    // next wave's number.
+    const auto clases = clases_de(esc_->laola + 1);
+    if (auto* titulo = avance_->find_as<Label>("titulo")) titulo->set_text("Próxima: oleada " + std::to_string(esc_->laola + 1));
     for (int i = 1; i <= ICONOS; ++i) {
         auto* icono = avance_->find_as<engine::Sprite>("icono" + std::to_string(i));
         auto* cuenta = avance_->find_as<Label>("cuenta" + std::to_string(i));
@@ -296,14 +293,14 @@ void interfaz::avance() {
     }
 }
 
-// --- the battle's statistics, in the pause screen and under the game-over banner ---
+// --- the battle's statistics, in the pause screen and under the game-over or victory banner ---
 
 void interfaz::estadisticas() {
-    const bool mostrar = tree()->paused() || esc_->pongameover == 1;
+    const bool mostrar = tree()->paused() || esc_->terminada();
     estadisticas_->set_visible(mostrar);
     if (!mostrar) return;
     const auto& e = esc_->estadisticas;
-    const long long segundos = e.frames / 60;
+    const auto segundos = static_cast<long long>(e.segundos);
     const std::array<long long, 10> cifras{esc_->laola, segundos,   e.abatidos,  e.escapados, e.ganadas,
                                            e.gastadas,  e.reclutas, e.caidos,    esc_->vidas, esc_->monedas};
     if (escritas_ && cifras == cifras_) return;  // the same lines as last frame

@@ -1,0 +1,112 @@
+#include "game/interfaz/marcador.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/scene_tree.hpp"
+#include "game/attackers/atacante.hpp"
+#include "game/battlefield/escenario.hpp"
+#include "game/battlefield/oleadas.hpp"
+
+namespace atalaya {
+
+using engine::Label;
+using engine::Node;
+using engine::Vec2;
+
+const marcador::Methods& marcador::methods() {
+    static const Methods m{};
+    return m;
+}
+
+engine::Requirements marcador::requisitos(const Nombre&) {
+    using engine::NodeType;
+    engine::Requirements r;
+    r.parts = {{"oleada/cuantas", NodeType::Label}, {"ficha", NodeType::Node}, {"ficha/titulo", NodeType::Label},
+               {"ficha/linea", NodeType::Label}};
+    return r;
+}
+
+void marcador::ready() {
+    esc_ = busca_escenario(*this);
+    if (!esc_) throw engine::AssetError("marcador: it belongs to the battlefield at principal/escenario");
+    oleada_ = &require<Label>("oleada/cuantas");
+    ficha_ = &require<Node>("ficha");
+    titulo_ = &require<Label>("ficha/titulo");
+    linea_ = &require<Label>("ficha/linea");
+    ficha_->hide();
+    cuenta_olas();
+    set_frame_update_enabled(true);
+}
+
+void marcador::frame_update(double) {
+    cuenta_olas();
+    const Ficha f = bajo_el_puntero();
+    ficha_->set_visible(!f.titulo.empty());
+    if (f.titulo.empty()) return;
+    titulo_->set_text(f.titulo);
+    linea_->set_text(f.linea);
+    // Beside the pointer, kept on the screen.
+    const Vec2 p = tree()->pointer();
+    Vec2 donde = p + JUNTO;
+    if (donde.x + FICHA.x > PANTALLA.x) donde.x = p.x - JUNTO.x - FICHA.x;
+    if (donde.y + FICHA.y > PANTALLA.y) donde.y = p.y - JUNTO.y - FICHA.y;
+    ficha_->set_position({std::max(0.0, donde.x), std::max(0.0, donde.y)});
+}
+
+void marcador::cuenta_olas() {
+    if (ola_escrita_ == esc_->laola) return;
+    ola_escrita_ = esc_->laola;
+    oleada_->set_text("Oleada " + std::to_string(esc_->laola) + " / " + std::to_string(kUltimaOla));
+}
+
+marcador::Ficha marcador::ficha_de(const atacante& a) {
+    const atalaya::Ficha* k = atalaya::ficha(a.clase());
+    Ficha f;
+    f.titulo = k && !k->titulo.empty() ? k->titulo : std::string(a.clase());
+    f.linea = "Vida " + std::to_string(std::max(a.vida, 0)) + " / " + std::to_string(unidad::VIDA) + " · Armadura " +
+              std::to_string(a.armadura) + " · Botín " + std::to_string(a.pasta());
+    return f;
+}
+
+marcador::Ficha marcador::ficha_de(const std::string& kind, int cuantos) {
+    const atalaya::Ficha* k = atalaya::ficha(kind);
+    Ficha f;
+    f.titulo = k && !k->titulo.empty() ? k->titulo : kind;
+    f.linea = "En la próxima oleada: " + std::to_string(cuantos) + (k ? " · Botín " + std::to_string(k->pasta) : "");
+    return f;
+}
+
+atacante* marcador::atacante_en(Vec2 p) const {
+    atacante* arriba = nullptr;
+    for (const auto& c : esc_->fulanos()->children()) {
+        auto* a = dynamic_cast<atacante*>(c.get());
+        if (!a || !esc_->en_pie(a)) continue;
+        const auto* forma = a->find_as<engine::Shape>("forma");
+        if (!forma || forma->kind != engine::Shape::Kind::Circle) continue;
+        // Within its body's circle, in the body's own frame.
+        const Vec2 local = forma->global_transform().inverse().apply(p);
+        if (local.length() > forma->radius * AGARRE) continue;
+        if (!arriba || a->position().y >= arriba->position().y) arriba = a;  // the lower one is drawn on top
+    }
+    return arriba;
+}
+
+marcador::Ficha marcador::bajo_el_puntero() const {
+    const Vec2 p = tree()->pointer();
+    // The preview's icons, while the preview shows.
+    const Node* avance = esc_->find("interfaz/avance");
+    if (avance && avance->is_visible_in_tree()) {
+        const auto clases = clases_de(esc_->laola + 1);
+        for (std::size_t i = 0; i < clases.size(); ++i) {
+            const Node* icono = avance->find("icono" + std::to_string(i + 1));
+            if (!icono || !icono->visible()) break;
+            const Vec2 d = p - icono->global_position();
+            if (std::abs(d.x) <= ICONO && std::abs(d.y) <= ICONO) return ficha_de(clases[i].first, clases[i].second);
+        }
+    }
+    if (const atacante* a = atacante_en(p)) return ficha_de(*a);
+    return {};
+}
+
+}  // namespace atalaya

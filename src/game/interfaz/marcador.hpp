@@ -1,0 +1,55 @@
+#pragma once
+// The HUD beside the lives and coins, display only: the wave counter ("Oleada 7 / 20", waves
+// numbered as the timetable numbers them, 2 to 20), and a card under the pointer that names
+// what it points at: an attacker on the field with its health, armour and bounty, or one of
+// the next wave's kinds in the preview beside the next-wave shield.
+
+#include <string>
+
+#include "engine/logic.hpp"
+#include "engine/nodes.hpp"
+#include "game/battlefield/catalogo.hpp"
+
+namespace atalaya {
+
+class escenario;
+class atacante;
+
+class marcador : public engine::Logic<marcador, engine::Node> {
+public:
+    static constexpr Nombre CLASE{"marcador"};
+    static constexpr engine::NodeType TIPO = engine::NodeType::Node;
+    static constexpr engine::Vec2 PANTALLA{1920, 1080};  // the logical screen the card stays on
+    static constexpr engine::Vec2 FICHA{440, 96};        // the card's size
+    static constexpr engine::Vec2 JUNTO{24, 24};         // the card's corner from the pointer
+    static constexpr double ICONO = 26;                  // half the side of a preview icon, px
+    static constexpr double AGARRE = 1.6;                // the pointer finds a body this far out of its shape
+
+    static const Methods& methods();
+    static engine::Requirements requisitos(const Nombre&);
+
+    void ready() override;
+    void frame_update(double dt) override;
+
+    // What the card says: a title and a line, or an empty title for no card.
+    struct Ficha {
+        std::string titulo, linea;
+    };
+    static Ficha ficha_de(const atacante& a);
+    static Ficha ficha_de(const std::string& kind, int cuantos);  // a kind of the preview
+    // The living attacker under screen point `p` (the one drawn on top), or nullptr.
+    atacante* atacante_en(engine::Vec2 p) const;
+
+private:
+    void cuenta_olas();
+    Ficha bajo_el_puntero() const;
+
+    escenario* esc_ = nullptr;
+    engine::Label* oleada_ = nullptr;
+    engine::Node* ficha_ = nullptr;
+    engine::Label* titulo_ = nullptr;
+    engine::Label* linea_ = nullptr;
+    int ola_escrita_ = -1;
+};
+
+}  // namespace atalaya

@@ -1,0 +1,120 @@
+// The HUD beside the lives and coins: the wave counter, the preview's title, and the card
+// under the pointer for an attacker on the field or a kind of the next wave.
+
+#include <gtest/gtest.h>
+
+#include "game/attackers/atacante.hpp"
+#include "game/battlefield/oleadas.hpp"
+#include "game/interfaz/marcador.hpp"
+#include "support/mundo.hpp"
+
+using engine::Label;
+using engine::Node;
+using engine::Vec2;
+using prueba::Mundo;
+
+namespace {
+
+struct Marcador : ::testing::Test {
+    Mundo m;
+    void SetUp() override {
+        m.escena("principal");
+        m.sin_oleadas();
+    }
+    atalaya::escenario& e() { return m.esc(); }
+    std::string texto(const std::string& p) { return e().find_as<Label>(p)->text(); }
+    bool ficha() { return e().find("marcador/ficha")->visible(); }
+    void puntero(Vec2 p) {
+        m.tree.mouse_motion(p);
+        m.frames(1);
+    }
+    // An attacker of kind `clase` standing still at `donde`.
+    atalaya::atacante& quieto(const std::string& clase, Vec2 donde) {
+        auto& a = m.atacante(clase);
+        a.caminante.path.clear();
+        a.set_position(donde);
+        m.frames(1);
+        return a;
+    }
+    Vec2 cuerpo(const Node& a) { return a.find("forma")->global_position(); }
+};
+
+}  // namespace
+
+TEST_F(Marcador, TheWaveCounterCountsAsTheTimetableNumbers) {
+    EXPECT_EQ(texto("marcador/oleada/cuantas"), "Oleada 2 / 20");
+    e().pulsa_siguiente();
+    m.frames(1);
+    EXPECT_EQ(texto("marcador/oleada/cuantas"), "Oleada 3 / 20");
+    e().laola = atalaya::kUltimaOla;
+    m.frames(1);
+    EXPECT_EQ(texto("marcador/oleada/cuantas"), "Oleada 20 / 20");
+}
+
+// The kinds' names and figures, as expected values.
+TEST_F(Marcador, AnAttackerUnderThePointerShowsItsNameHealthArmourAndBounty) {
+    const struct {
+        const char* clase;
+        const char* titulo;
+        const char* linea;
+    } casos[] = {{"raso1", "Soldado raso", "Vida 100 / 100 · Armadura 4 · Botín 7"},
+                 {"lobo", "Lobo", "Vida 100 / 100 · Armadura 3 · Botín 10"},
+                 {"murcielago", "Murciélago", "Vida 100 / 100 · Armadura 3 · Botín 8"}};
+    const Vec2 aqui{900, 300};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.clase);
+        m.despeja();
+        auto& a = quieto(c.clase, aqui);
+        puntero({50, 1000});
+        EXPECT_FALSE(ficha());
+        puntero(cuerpo(a));
+        ASSERT_TRUE(ficha());
+        EXPECT_EQ(texto("marcador/ficha/titulo"), c.titulo);
+        EXPECT_EQ(texto("marcador/ficha/linea"), c.linea);
+        const Vec2 esquina = e().find("marcador/ficha")->position();
+        EXPECT_GT(esquina.x, cuerpo(a).x) << "beside the pointer";
+    }
+    // Its health as it stands now; a dying one, or one whose removal was asked, shows none.
+    auto& a = quieto("raso1", aqui);
+    e()._quitar_puntos(&a, 24);
+    puntero(cuerpo(a));
+    EXPECT_EQ(texto("marcador/ficha/linea"), "Vida 80 / 100 · Armadura 4 · Botín 7");
+    a.muerto = true;
+    puntero(cuerpo(a) + Vec2{1, 0});
+    EXPECT_FALSE(ficha());
+}
+
+TEST_F(Marcador, TheCardStaysOnTheScreenNearItsEdges) {
+    for (Vec2 donde : {Vec2{1900, 300}, Vec2{300, 1070}, Vec2{1900, 1070}}) {
+        m.despeja();
+        auto& a = quieto("ogro", donde);
+        puntero(cuerpo(a));
+        ASSERT_TRUE(ficha());
+        const Vec2 p = e().find("marcador/ficha")->position();
+        EXPECT_LE(p.x + atalaya::marcador::FICHA.x, 1920);
+        EXPECT_LE(p.y + atalaya::marcador::FICHA.y, 1080);
+        EXPECT_GE(p.x, 0);
+        EXPECT_GE(p.y, 0);
+    }
+}
+
+TEST_F(Marcador, ThePreviewIsTitledAsTheNextWaveAndItsIconsCarryTheKindsNames) {
+    e().siguiente()->show();
+    m.frames(1);
+    ASSERT_TRUE(e().find("interfaz/avance")->is_visible_in_tree());
+    EXPECT_EQ(texto("interfaz/avance/titulo"), "Próxima: oleada 3");
+    // Wave 3: five raso2 and then two raso1.
+    const struct {
+        int icono;
+        const char* titulo;
+        const char* linea;
+    } casos[] = {{1, "Soldado de leva", "En la próxima oleada: 5 · Botín 5"}, {2, "Soldado raso", "En la próxima oleada: 2 · Botín 7"}};
+    for (const auto& c : casos) {
+        puntero(e().find("interfaz/avance/icono" + std::to_string(c.icono))->global_position());
+        ASSERT_TRUE(ficha()) << c.icono;
+        EXPECT_EQ(texto("marcador/ficha/titulo"), c.titulo);
+        EXPECT_EQ(texto("marcador/ficha/linea"), c.linea);
+    }
+    puntero(e().find("interfaz/avance/icono3")->global_position());
+    EXPECT_FALSE(ficha()) << "a hidden icon names nothing";
+}
