@@ -274,6 +274,7 @@ void escenario::key_input(std::string_view key) {
             return;
         }
         auto* casa = dynamic_cast<MenuCerrable*>(casucha_abierta.get());
+        if (!parado && casa && casa->colocando()) return;  // the recruit paid for waits for its spot
         if (!parado && casa && casa->abierto()) {
             casa->cierra_b();
             return;

@@ -62,6 +62,11 @@ void botonera_espacio::ready() {
         const std::string* k = vende(*c);
         if (auto* l = k ? c->find_as<engine::Label>("precio") : nullptr) l->set_text(std::to_string(precio(*k)));
     }
+    std::vector<engine::Node*> partes;
+    for (const auto& c : children()) partes.push_back(c.get());
+    Colocacion menu;
+    menu.recuerda(partes);
+    menu.coloca(nullptr);
 }
 
 void botonera_espacio::compra(std::string_view clase) {

@@ -36,6 +36,9 @@ void torre::ready() {
     upgradear_ = &require<engine::Button>("upgradear");
     upgradear_->hide();
     require<engine::Label>("upgradear/precio").set_text(std::to_string(precio_mejora()));
+    mejora_.recuerda({upgradear_});
+    const engine::Rect torre = engine::screen_rect(*abreupgrade_);
+    mejora_.coloca(&torre);
     pon_tirador(1);
 }
 

@@ -2,12 +2,14 @@
 // The common tower: it never shoots itself; it places its first marksman at once and sells its
 // upgrades, each adding one more marksman on its platform. Where the marksmen stand is the
 // template's ("puesto1" to "puesto3"); which marksman, the price and the upgrades' prices are
-// the kind's. Each level shows its mark ("nivel2", "nivel3").
+// the kind's. Each level shows its mark ("nivel2", "nivel3"). The upgrade button stands above the
+// tower, or below it near the top edge.
 
 #include <array>
 
 #include "game/buildings/edificio.hpp"
 #include "game/battlefield/catalogo.hpp"
+#include "game/buildings/colocacion.hpp"
 
 namespace atalaya {
 
@@ -48,6 +50,7 @@ private:
     Clase clase_;
     engine::Button* abreupgrade_ = nullptr;
     engine::Button* upgradear_ = nullptr;
+    Colocacion mejora_;
 };
 
 }  // namespace atalaya

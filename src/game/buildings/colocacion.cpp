@@ -1,0 +1,54 @@
+#include "game/buildings/colocacion.hpp"
+
+#include <algorithm>
+
+#include "engine/nodes.hpp"
+
+namespace atalaya {
+
+namespace {
+
+void junta(const engine::Node& n, engine::Rect& r) {
+    if (const auto* t = dynamic_cast<const engine::MouseTarget*>(&n)) r = r.joined(engine::screen_rect(*t));
+    if (const auto* s = dynamic_cast<const engine::Sprite*>(&n)) r = r.joined(engine::screen_rect(*s));
+    for (const auto& c : n.children()) junta(*c, r);
+}
+
+}  // namespace
+
+engine::Rect caja(const std::vector<const engine::Node*>& partes) {
+    engine::Rect r;
+    for (const engine::Node* p : partes) junta(*p, r);
+    return r;
+}
+
+engine::Vec2 coloca(const engine::Rect& menu, const engine::Rect* edificio) {
+    engine::Vec2 d;
+    if (edificio && menu.y < kPantalla.y + kMargen) {
+        // Under the building, as far from it as it stood above (the art may overlap a little).
+        const double hueco = std::max(edificio->y - menu.bottom(), kHolgura);
+        d.y = edificio->bottom() + hueco - menu.y;
+    }
+    if (menu.y + d.y < kPantalla.y + kMargen) d.y = kPantalla.y + kMargen - menu.y;
+    if (menu.bottom() + d.y > kPantalla.bottom() - kMargen) d.y = kPantalla.bottom() - kMargen - menu.bottom();
+    if (menu.right() > kPantalla.right() - kMargen) d.x = kPantalla.right() - kMargen - menu.right();
+    if (menu.x + d.x < kPantalla.x + kMargen) d.x = kPantalla.x + kMargen - menu.x;
+    return d;
+}
+
+void Colocacion::recuerda(const std::vector<engine::Node*>& partes) {
+    partes_ = partes;
+    sitios_.clear();
+    for (const engine::Node* p : partes_) sitios_.push_back(p->position());
+}
+
+engine::Vec2 Colocacion::coloca(const engine::Rect* edificio) {
+    for (std::size_t i = 0; i < partes_.size(); ++i) partes_[i]->set_position(sitios_[i]);
+    const std::vector<const engine::Node*> partes(partes_.begin(), partes_.end());
+    const engine::Vec2 d = atalaya::coloca(caja(partes), edificio);
+    if (d == engine::Vec2{}) return d;
+    for (std::size_t i = 0; i < partes_.size(); ++i) partes_[i]->set_position(sitios_[i] + d);
+    return d;
+}
+
+}  // namespace atalaya
