@@ -23,9 +23,9 @@ Rect box(const Transform& t, Vec2 o, Vec2 h) {
     return {l, top, r - l, b - top};
 }
 
-void collect(Node& n, std::vector<Button*>& out) {
+void collect(const Node& n, std::vector<const Button*>& out) {
     if (!n.visible()) return;
-    if (auto* b = dynamic_cast<Button*>(&n); b && b->can_process()) out.push_back(b);
+    if (auto* b = dynamic_cast<const Button*>(&n); b && b->can_process()) out.push_back(b);
     for (const auto& c : n.children()) collect(*c, out);
 }
 
@@ -48,8 +48,8 @@ Rect screen_rect(const Sprite& s) {
     return box(s.global_transform(), s.centered ? s.offset : s.offset + h, h);
 }
 
-std::vector<Button*> buttons_taking_input(Node& root) {
-    std::vector<Button*> out;
+std::vector<const Button*> buttons_taking_input(const Node& root) {
+    std::vector<const Button*> out;
     collect(root, out);
     return out;
 }

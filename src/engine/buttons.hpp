@@ -27,6 +27,6 @@ Rect screen_rect(const Sprite& s);
 
 // Every button below `root` that takes input now, in tree order: shown with all its ancestors,
 // and running (a pause stops all but those marked to run always).
-std::vector<Button*> buttons_taking_input(Node& root);
+std::vector<const Button*> buttons_taking_input(const Node& root);
 
 }  // namespace engine

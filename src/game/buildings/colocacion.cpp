@@ -1,6 +1,7 @@
 #include "game/buildings/colocacion.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/nodes.hpp"
 
@@ -33,7 +34,9 @@ engine::Vec2 coloca(const engine::Rect& menu, const engine::Rect* edificio) {
     if (menu.bottom() + d.y > kPantalla.bottom() - kMargen) d.y = kPantalla.bottom() - kMargen - menu.bottom();
     if (menu.right() > kPantalla.right() - kMargen) d.x = kPantalla.right() - kMargen - menu.right();
     if (menu.x + d.x < kPantalla.x + kMargen) d.x = kPantalla.x + kMargen - menu.x;
-    return d;
+    // By whole pixels, away from the edge.
+    auto entero = [](double v) { return v < 0 ? std::floor(v) : std::ceil(v); };
+    return {entero(d.x), entero(d.y)};
 }
 
 void Colocacion::recuerda(const std::vector<engine::Node*>& partes) {
