@@ -381,7 +381,8 @@ void GameWindow::advance() {
     last_ = now;
     frame_clock_.advance(game_->tree, dt);
     window_frame_.on_frame();
-    desktop_.set_cursor(game_->tree.target_at(game_->tree.pointer()) != nullptr);
+    const engine::MouseTarget* t = game_->tree.target_at(game_->tree.pointer());
+    desktop_.set_cursor(t && !t->backdrop);
 }
 
 void GameWindow::draw() {
