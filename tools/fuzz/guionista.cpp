@@ -51,7 +51,7 @@ std::vector<const Button*> botones(const SceneTree& tree, std::string_view nombr
 }
 
 // The buttons that leave the battle, kept for the seeds' temper rather than for every odd press.
-bool sale(const std::string& nombre) { return nombre == "volver" || nombre == "reiniciar" || nombre == "salir"; }
+bool sale(const std::string& nombre) { return nombre == "volver" || nombre == "dejar" || nombre == "reiniciar" || nombre == "salir"; }
 
 atalaya::escenario* campo(const SceneTree& tree) { return tree.find_as<atalaya::escenario>(atalaya::kRutaEscenario); }
 
@@ -422,6 +422,8 @@ std::optional<std::string> Guionista::ruido(const SceneTree& tree) {
             if (auto l = pulsa_nombre(tree, "pausa")) return l;
             return "key p";
         case Salida: {
+            // The back button asks first: "yes" once it has asked.
+            if (auto l = pulsa_nombre(tree, "dejar")) return l;
             static const char* const b[] = {"volver", "salir", "volver"};
             return pulsa_nombre(tree, b[entre(0, 2)]);
         }
