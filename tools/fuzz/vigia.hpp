@@ -21,6 +21,8 @@
 //              frame, and every weak reference the game keeps (pegandole_a, target,
 //              sucasucha, espacio, botonera_abierta, casucha_abierta, the held button)
 //              resolves to nothing or to a node in the tree
+//   buttons    every button that takes input lies on the screen and answers a click at its
+//              centre, unless a menu or a panel covers it by design (guarda.hpp)
 
 #include <cstdint>
 #include <map>
@@ -29,6 +31,7 @@
 #include <vector>
 
 #include "engine/scene_tree.hpp"
+#include "guarda.hpp"
 
 namespace fuzz {
 
@@ -74,6 +77,7 @@ private:
     std::map<std::string, std::string> edificios_;  // the kind built at each spot, "X Y"
     std::vector<std::string> reclutas_;         // recruits traced since the last look at the areas
     std::string error_;                          // a traced event that makes no sense
+    Guarda guarda_;
 };
 
 }  // namespace fuzz
