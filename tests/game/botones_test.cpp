@@ -8,6 +8,7 @@
 
 #include "engine/buttons.hpp"
 #include "game/buildings/casucha.hpp"
+#include "game/buildings/colocacion.hpp"
 #include "game/buildings/torre.hpp"
 #include "support/mundo.hpp"
 
@@ -109,6 +110,30 @@ TEST_P(Botones, ATowersUpgradeAndItsCrossAnswerAClickAtTheirCentre) {
 }
 
 INSTANTIATE_TEST_SUITE_P(DoceSolares, Botones, ::testing::Range(1, 13));
+
+// Where a menu goes: flipped under its building near the top edge, slid along near a side.
+TEST(Colocacion, AMenuFlipsUnderItsBuildingNearTheTopAndSlidesAlongTheSides) {
+    const Rect edificio{700, 100, 150, 140};  // its button, from y 100 to 240
+    struct Caso {
+        const char* que;
+        Rect menu;
+        bool con_edificio;
+        Vec2 mueve;
+    };
+    const Caso casos[] = {
+        {"fits", {600, 300, 400, 200}, true, {0, 0}},
+        {"crosses the top: under the building, 20 px off as it stood", {600, -100, 400, 180}, true, {0, 240 + 20 + 100}},
+        {"crosses the top, overlapping its building: the least gap", {600, -100, 400, 220}, true, {0, 240 + atalaya::kHolgura + 100}},
+        {"crosses the right edge", {1700, 300, 400, 200}, true, {1920 - atalaya::kMargen - 2100, 0}},
+        {"crosses the left edge, by a fraction", {-10.5, 300, 400, 200}, true, {19, 0}},
+        {"crosses the top, not above a building: slides down", {600, -50, 400, 200}, false, {0, 50 + atalaya::kMargen}},
+        {"crosses the bottom", {600, 1000, 400, 200}, true, {0, 1080 - atalaya::kMargen - 1200}},
+    };
+    for (const Caso& k : casos) {
+        const Vec2 d = atalaya::coloca(k.menu, k.con_edificio ? &edificio : nullptr);
+        EXPECT_EQ(d, k.mueve) << k.que << ": (" << d.x << ", " << d.y << ")";
+    }
+}
 
 // The report lists what takes input now, with its owner and its rectangle on the screen.
 TEST(BotonesInforme, ListsTheButtonsThatTakeInputWithTheirRectangles) {

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "game/battlefield/escenario.hpp"
+#include "game/buildings/colocacion.hpp"
 #include "game/buildings/espacio.hpp"
 
 namespace atalaya {
@@ -64,9 +65,7 @@ void botonera_espacio::ready() {
     }
     std::vector<engine::Node*> partes;
     for (const auto& c : children()) partes.push_back(c.get());
-    Colocacion menu;
-    menu.recuerda(partes);
-    menu.coloca(nullptr);
+    pon_en_pantalla(partes, nullptr);
 }
 
 void botonera_espacio::compra(std::string_view clase) {

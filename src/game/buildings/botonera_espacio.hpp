@@ -10,7 +10,6 @@
 
 #include "game/buildings/edificio.hpp"
 #include "game/battlefield/catalogo.hpp"
-#include "game/buildings/colocacion.hpp"
 
 namespace atalaya {
 

@@ -64,11 +64,11 @@ void casucha::ready() {
     for (const Ficha* f : reclutas()) require<engine::Label>(precio_de(*f)).set_text(std::to_string(f->precio));
     fantasma_ = &require<engine::Sprite>("posiciones/fantasma");
     pista_ = &require<engine::Label>("posiciones/pista");
+    zona_ = &require<engine::ClickZone>("posiciones/zona");
     std::vector<engine::Node*> menu;
     for (const char* m : MENU) menu.push_back(&require<engine::Node>(m));
-    menu_.recuerda(menu);
     const engine::Rect boton = engine::screen_rect(require<engine::Button>("casucha_boton"));
-    if (menu_.coloca(&boton).y > 0) {
+    if (pon_en_pantalla(menu, &boton).y > 0) {
         // Below the hut, the panel's point turns up to it.
         auto& panel = require<engine::Node>("botonera/panel");
         panel.set_scale({panel.scale().x, -panel.scale().y});
@@ -81,7 +81,7 @@ void casucha::frame_update(double) {
     // The pointer's own place, and the hint under it, kept on the screen.
     const engine::Vec2 p = tree()->pointer();
     const bool en_pantalla = p.x >= 0 && p.y >= 0 && p.x < kPantalla.w && p.y < kPantalla.h;
-    const bool dentro = en_pantalla && require<engine::ClickZone>("posiciones/zona").contains(p);
+    const bool dentro = en_pantalla && zona_->contains(p);
     fantasma_->set_visible(dentro);
     fantasma_->set_position(p - position());
     const engine::Vec2 junto = en_pantalla ? p + engine::Vec2{0, PISTA_BAJO} : position() + engine::Vec2{0, PISTA_BAJO};

@@ -64,7 +64,7 @@ private:
     engine::Node* posiciones_ = nullptr;
     engine::Sprite* fantasma_ = nullptr;
     engine::Label* pista_ = nullptr;
-    Colocacion menu_;
+    engine::ClickZone* zona_ = nullptr;
 };
 
 }  // namespace atalaya

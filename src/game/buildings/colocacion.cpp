@@ -39,18 +39,9 @@ engine::Vec2 coloca(const engine::Rect& menu, const engine::Rect* edificio) {
     return {entero(d.x), entero(d.y)};
 }
 
-void Colocacion::recuerda(const std::vector<engine::Node*>& partes) {
-    partes_ = partes;
-    sitios_.clear();
-    for (const engine::Node* p : partes_) sitios_.push_back(p->position());
-}
-
-engine::Vec2 Colocacion::coloca(const engine::Rect* edificio) {
-    for (std::size_t i = 0; i < partes_.size(); ++i) partes_[i]->set_position(sitios_[i]);
-    const std::vector<const engine::Node*> partes(partes_.begin(), partes_.end());
-    const engine::Vec2 d = atalaya::coloca(caja(partes), edificio);
-    if (d == engine::Vec2{}) return d;
-    for (std::size_t i = 0; i < partes_.size(); ++i) partes_[i]->set_position(sitios_[i] + d);
+engine::Vec2 pon_en_pantalla(const std::vector<engine::Node*>& partes, const engine::Rect* edificio) {
+    const engine::Vec2 d = coloca(caja({partes.begin(), partes.end()}), edificio);
+    for (engine::Node* p : partes) p->set_position(p->position() + d);
     return d;
 }
 

@@ -24,17 +24,8 @@ engine::Rect caja(const std::vector<const engine::Node*>& partes);
 // goes under it. Without it the menu only slides.
 engine::Vec2 coloca(const engine::Rect& menu, const engine::Rect* edificio);
 
-// A menu made of `partes` (nodes that move together), each back at the place its template
-// gives it and then moved to stay on the screen.
-class Colocacion {
-public:
-    void recuerda(const std::vector<engine::Node*>& partes);  // their template places
-    // Where it went from its template place; below its building when `y` is above 0.
-    engine::Vec2 coloca(const engine::Rect* edificio);
-
-private:
-    std::vector<engine::Node*> partes_;
-    std::vector<engine::Vec2> sitios_;
-};
+// Moves the nodes of a menu (`partes`, together) from where they stand, their template's place,
+// so that the menu lies on the screen; answers how far, below its building when `y` is above 0.
+engine::Vec2 pon_en_pantalla(const std::vector<engine::Node*>& partes, const engine::Rect* edificio);
 
 }  // namespace atalaya

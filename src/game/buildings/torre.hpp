@@ -9,7 +9,6 @@
 
 #include "game/buildings/edificio.hpp"
 #include "game/battlefield/catalogo.hpp"
-#include "game/buildings/colocacion.hpp"
 
 namespace atalaya {
 
@@ -50,7 +49,6 @@ private:
     Clase clase_;
     engine::Button* abreupgrade_ = nullptr;
     engine::Button* upgradear_ = nullptr;
-    Colocacion mejora_;
 };
 
 }  // namespace atalaya
