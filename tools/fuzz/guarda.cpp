@@ -39,6 +39,7 @@ Capa capa(const engine::MouseTarget& t) {
 
 bool tapa_bien(const engine::MouseTarget& encima, const engine::Button& b) {
     const Capa a = capa(encima), c = capa(b);
+    if (a == Capa::Encima && c == Capa::Encima) return orden(encima) > orden(b);  // panels stack in their draw order
     return a > c || (a == Capa::Menu && c == Capa::Menu && encima.owner() != b.owner());
 }
 
