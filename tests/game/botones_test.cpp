@@ -52,8 +52,11 @@ struct Botones : ::testing::TestWithParam<int> {
         const engine::MouseTarget* t = m.tree.target_at(r.centre());
         EXPECT_EQ(t, &b) << slot << ": a click at the centre of " << b.path() << " reaches " << (t ? t->path() : "nothing");
         const int antes = b.presses();
+        const engine::NodeRef<Button> boton(&b);  // a purchase frees its menu, button and all
         m.clic(r.centre());
-        EXPECT_EQ(b.presses(), antes + 1) << slot << ": " << b.path();
+        if (const Button* sigue = boton.get()) {
+            EXPECT_EQ(sigue->presses(), antes + 1) << slot << ": " << sigue->path();
+        }
     }
     // Every button of `n` that takes input now lies on the screen and answers its centre.
     void todos(const engine::Node& n) {
