@@ -32,8 +32,6 @@ engine::Requirements salida::requisitos(const Nombre&) {
     return r;
 }
 
-void salida::ready() { hide(); }
-
 void salida::pregunta() {
     const escenario* esc = busca_escenario(*this);
     if (!esc || batalla_acabada(*esc)) {

@@ -25,7 +25,6 @@ public:
     static const Methods& methods();
     static engine::Requirements requisitos(const Nombre&);
 
-    void ready() override;
     void pregunta();  // the back button
     void dejar();     // yes: to the title
     void quedarse();  // no: back to the battle
