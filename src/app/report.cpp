@@ -1,5 +1,6 @@
 #include "app/report.hpp"
 
+#include "engine/buttons.hpp"
 #include "game/battlefield/escenario.hpp"
 #include "game/buildings/casucha.hpp"
 #include "game/buildings/espacio.hpp"
@@ -82,6 +83,14 @@ nlohmann::json Report::build(const engine::SceneTree& tree) const {
         j["statistics"] = {{"finished", s.abatidos}, {"escaped", s.escapados}, {"coins_earned", s.ganadas}, {"coins_spent", s.gastadas},
                            {"recruited", s.reclutas}, {"fallen", s.caidos},     {"seconds", s.frames / 60}};
     }
+    // Every button a click can reach now, where it lies on the screen.
+    nlohmann::json buttons = nlohmann::json::array();
+    for (const engine::Button* b : engine::buttons_taking_input(tree.root())) {
+        const engine::Rect r = engine::screen_rect(*b);
+        buttons.push_back({{"name", b->name()}, {"owner", b->owner() ? b->owner()->name() : std::string()},
+                           {"x", r.x}, {"y", r.y}, {"w", r.w}, {"h", r.h}});
+    }
+    j["buttons"] = buttons;
     if (const engine::AudioSink* a = tree.audio()) {
         j["muted"] = a->muted();
         j["volume"] = a->level();

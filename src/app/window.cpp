@@ -383,10 +383,10 @@ void GameWindow::advance() {
     frame_clock_.advance(game_->tree, dt);
     window_frame_.on_frame();
     // A click zone that nobody listens to only keeps clicks from what lies under it (the
-    // game-over panel's): no hand over it.
+    // game-over panel's), and a backdrop only keeps a menu open: no hand over either.
     const engine::MouseTarget* t = game_->tree.target_at(game_->tree.pointer());
     const auto* zona = dynamic_cast<const engine::ClickZone*>(t);
-    desktop_.set_cursor(t && !(zona && zona->on_input.empty()));
+    desktop_.set_cursor(t && !t->backdrop && !(zona && zona->on_input.empty()));
 }
 
 void GameWindow::draw() {

@@ -82,6 +82,9 @@ public:
     using Node::Node;
     Vec2 size{100.0, 100.0};
     double radius = 0.0;  // a circle instead of the rectangle when above 0
+    // Only a backdrop: it takes the clicks that reach it, but the pointer does not show a
+    // hand over it (open ground, the empty part of a panel).
+    bool backdrop = false;
     bool contains(Vec2 screen_point) const;
     virtual void mouse_event(const MouseEvent& e) = 0;
 };

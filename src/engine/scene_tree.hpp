@@ -51,6 +51,7 @@ public:
     SceneTree& operator=(const SceneTree&) = delete;
 
     Node& root() { return *root_; }
+    const Node& root() const { return *root_; }
     Node* find(std::string_view path) const { return root_->find(path); }
     template <class T>
     T* find_as(std::string_view path) const { return dynamic_cast<T*>(find(path)); }

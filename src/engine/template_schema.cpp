@@ -174,6 +174,7 @@ std::vector<PropertyRow> mouse_rows() {
     return {
         row<MouseTarget>({"size"}, [](C& c) { return c.r.vec_in("size", {100, 100}, 0, kMaxDistance); }, &MouseTarget::size),
         row<MouseTarget>({"radius"}, [](C& c) { return c.r.number_in("radius", 0.0, 0, kMaxDistance); }, &MouseTarget::radius),
+        row<MouseTarget>({"backdrop"}, [](C& c) { return c.r.boolean("backdrop", false); }, &MouseTarget::backdrop),
     };
 }
 

@@ -629,3 +629,23 @@ TEST(Script, OnlyFilesOfAScriptsSizeAreRead) {
     EXPECT_NE(s.err.find("warning: standard input:2: 1 event after the last frame"), std::string::npos) << s.err;
     fs::remove(grande);
 }
+
+TEST(Headless, TheReportListsTheButtonsThatTakeInputWithTheirRectangles) {
+    // The hut on slot 6, near the top edge, with its menu open: bought and opened by clicks.
+    const fs::path script = escribe("botones.txt", "1 click 760 230\n2 press comprar_casucha\n3 click 760 138\n");
+    const Salida s = corre("--headless --frames 4 --scene principal --script " + script.string() + " --report -");
+    ASSERT_EQ(s.code, 0) << s.err;
+    const auto bs = nlohmann::json::parse(s.out)["buttons"];
+    std::set<std::string> del_menu;
+    for (const auto& b : bs) {
+        const double x = b["x"], y = b["y"], w = b["w"], h = b["h"];
+        EXPECT_TRUE(x >= 0 && y >= 0 && x + w <= 1920 && y + h <= 1080) << b.dump();
+        if (b["owner"] == "casucha") del_menu.insert(b["name"].get<std::string>());
+        EXPECT_NE(b["name"], "continuar") << "hidden until the pause";
+    }
+    EXPECT_EQ(del_menu, (std::set<std::string>{"casucha_boton", "boton1", "boton2", "boton3", "boton4", "boton5", "boton6", "boton7",
+                                               "boton8", "cerrar"}));
+    const auto slot1 = std::find_if(bs.begin(), bs.end(), [](const auto& b) { return b["name"] == "espacio1"; });
+    ASSERT_NE(slot1, bs.end());
+    EXPECT_EQ(*slot1, nlohmann::json({{"name", "espacio1"}, {"owner", "espacio1"}, {"x", 240.0}, {"y", 660.0}, {"w", 120.0}, {"h", 80.0}}));
+}

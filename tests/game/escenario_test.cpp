@@ -195,6 +195,8 @@ TEST_F(Batalla, RestartAndBackLeadToTheTitleAndANewBattleStartsAfresh) {
         m.caminante(1);
         if (std::string(boton) == "reiniciar") m.tree.find_as<engine::Button>("principal/pausa")->press();
         m.tree.find_as<engine::Button>(std::string("principal/") + boton)->press();
+        // The back button asks first in a battle in progress: yes.
+        if (std::string(boton) == "volver") m.tree.find_as<engine::Button>("principal/salida/dejar")->press();
         m.frames(1);
         ASSERT_EQ(m.tree.current_scene_name(), "splash") << boton;
         EXPECT_FALSE(m.tree.paused());

@@ -42,7 +42,8 @@ TEST_F(Interfaz, KeysWorkThroughTheButtonsOperations) {
     tecla("p");
     EXPECT_FALSE(m.tree.paused());
 
-    // Escape closes an open build menu, then an open hut menu, and pauses when nothing is open.
+    // Escape closes an open build menu, then an open hut menu, leaves a paid recruit waiting for
+    // its spot, and pauses when nothing is open.
     m.pulsa("espacio4/espacio4");
     m.frames(1);
     ASSERT_TRUE(e().botonera_abierta.get());
@@ -54,11 +55,16 @@ TEST_F(Interfaz, KeysWorkThroughTheButtonsOperations) {
     ASSERT_NE(casa, nullptr);
     m.frames(1);
     casa->abre();
+    tecla("escape");
+    EXPECT_FALSE(casa->abierto()) << "closed as its cross does";
+    EXPECT_FALSE(m.tree.paused());
+    casa->abre();
     casa->recluta("plebello1");  // the deployment area now shows
     ASSERT_TRUE(casa->find("posiciones")->visible());
     tecla("escape");
-    EXPECT_FALSE(casa->find("posiciones")->visible());
+    EXPECT_TRUE(casa->find("posiciones")->visible()) << "the recruit paid for still waits for its spot";
     EXPECT_FALSE(m.tree.paused());
+    casa->cierra_b();
     tecla("escape");
     EXPECT_TRUE(m.tree.paused());
     tecla("escape");

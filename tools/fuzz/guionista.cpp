@@ -51,7 +51,7 @@ std::vector<const Button*> botones(const SceneTree& tree, std::string_view nombr
 }
 
 // The buttons that leave the battle, kept for the seeds' temper rather than for every odd press.
-bool sale(const std::string& nombre) { return nombre == "volver" || nombre == "reiniciar" || nombre == "salir"; }
+bool sale(const std::string& nombre) { return nombre == "volver" || nombre == "dejar" || nombre == "reiniciar" || nombre == "salir"; }
 
 atalaya::escenario* campo(const SceneTree& tree) { return tree.find_as<atalaya::escenario>(atalaya::kRutaEscenario); }
 
@@ -125,7 +125,7 @@ std::string Guionista::pulsa(const SceneTree& tree, const Node& b, bool clic) {
 std::optional<std::string> Guionista::pulsa_nombre(const SceneTree& tree, const std::string& nombre) {
     const auto bs = botones(tree, nombre);
     if (bs.empty()) return std::nullopt;
-    return pulsa(tree, *bs[static_cast<std::size_t>(entre(0, static_cast<long long>(bs.size()) - 1))], moneda(0.2));
+    return pulsa(tree, *bs[static_cast<std::size_t>(entre(0, static_cast<long long>(bs.size()) - 1))], moneda(0.5));
 }
 
 std::optional<std::string> Guionista::siguiente(const SceneTree& tree, long long frame) {
@@ -309,7 +309,7 @@ void Guionista::planea(const SceneTree& tree, long long frame) {
     auto pon = [&](Paso p) {
         p.intento = id;
         p.cuando = cuando;
-        p.con_clic = p.tipo == Paso::Tipo::Press && moneda(0.25);
+        p.con_clic = p.tipo == Paso::Tipo::Press && moneda(0.5);
         // Now and then a button pressed twice in one frame, as by a quick double click.
         if (p.tipo == Paso::Tipo::Press && p.eco.empty() && moneda(0.1)) {
             p.eco = p.nombre;
@@ -422,6 +422,8 @@ std::optional<std::string> Guionista::ruido(const SceneTree& tree) {
             if (auto l = pulsa_nombre(tree, "pausa")) return l;
             return "key p";
         case Salida: {
+            // The back button asks first: "yes" once it has asked.
+            if (auto l = pulsa_nombre(tree, "dejar")) return l;
             static const char* const b[] = {"volver", "salir", "volver"};
             return pulsa_nombre(tree, b[entre(0, 2)]);
         }

@@ -151,6 +151,7 @@ void Vigia::tras_evento() {
 std::string Vigia::comprueba() {
     if (!error_.empty()) return error_;
     if (std::string e = arbol(); !e.empty()) return e;
+    if (std::string e = guarda_.comprueba(tree_); !e.empty()) return e;
     if (!en_batalla_) return {};
     if (std::string e = batalla(); !e.empty()) return e;
     return caidas();

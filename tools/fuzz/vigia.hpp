@@ -22,6 +22,8 @@
 //              sucasucha, espacio, botonera_abierta, casucha_abierta, the held button)
 //              resolves to nothing or to a node in the tree
 //   falls      no unit stays dying for more than 3 s of play (a paused frame does not count)
+//   buttons    every button that takes input lies on the screen and answers a click at its
+//              centre, unless a menu or a panel covers it by design (guarda.hpp)
 
 #include <cstdint>
 #include <map>
@@ -30,6 +32,7 @@
 #include <vector>
 
 #include "engine/scene_tree.hpp"
+#include "guarda.hpp"
 
 namespace fuzz {
 
@@ -77,6 +80,7 @@ private:
     std::vector<std::string> reclutas_;         // recruits traced since the last look at the areas
     std::map<std::uint64_t, int> muriendo_;     // per dying unit, by its id: the frames played since
     std::string error_;                          // a traced event that makes no sense
+    Guarda guarda_;
 };
 
 }  // namespace fuzz

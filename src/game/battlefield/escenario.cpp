@@ -267,13 +267,20 @@ void escenario::key_input(std::string_view key) {
     if (key == "space" || key == "p") {
         parado ? continuar() : pausa();
     } else if (key == "escape") {
-        // An open menu closes as its close button would; with none open, the pause.
+        // The question before leaving is answered no; an open menu closes as its close button
+        // would; with none open, the pause.
+        auto* pregunta = dynamic_cast<MenuCerrable*>(owner() ? owner()->find("salida") : nullptr);
+        if (!parado && pregunta && pregunta->abierto()) {
+            pregunta->cierra_b();
+            return;
+        }
         Node* menu = botonera_abierta.get();
         if (!parado && menu && !menu->is_queued_for_deletion()) {
             menu->queue_free();
             return;
         }
         auto* casa = dynamic_cast<MenuCerrable*>(casucha_abierta.get());
+        if (!parado && casa && casa->colocando()) return;  // the recruit paid for waits for its spot
         if (!parado && casa && casa->abierto()) {
             casa->cierra_b();
             return;

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "game/battlefield/escenario.hpp"
+#include "game/buildings/colocacion.hpp"
 #include "game/buildings/espacio.hpp"
 
 namespace atalaya {
@@ -62,6 +63,9 @@ void botonera_espacio::ready() {
         const std::string* k = vende(*c);
         if (auto* l = k ? c->find_as<engine::Label>("precio") : nullptr) l->set_text(std::to_string(precio(*k)));
     }
+    std::vector<engine::Node*> partes;
+    for (const auto& c : children()) partes.push_back(c.get());
+    pon_en_pantalla(partes, nullptr);
 }
 
 void botonera_espacio::compra(std::string_view clase) {

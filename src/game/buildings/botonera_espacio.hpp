@@ -2,7 +2,7 @@
 // The build menu over a slot. Each of its purchase buttons is bound in the template to the
 // building kind it sells (`"on_press": ["compra", "casucha"]`), at the price that kind states;
 // and a close button. Buying puts the building 50 px above the slot and removes the menu and
-// the slot.
+// the slot. Near an edge its buttons slide to stay on the screen; the menu itself stays on the slot.
 
 #include <string>
 #include <string_view>

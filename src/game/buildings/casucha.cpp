@@ -1,5 +1,6 @@
 #include "game/buildings/casucha.hpp"
 
+#include <algorithm>
 #include <string>
 
 #include "game/battlefield/escenario.hpp"
@@ -35,12 +36,15 @@ std::string precio_de(const Ficha& f) { return "precios/precio" + std::to_string
 engine::Requirements casucha::requisitos(const ConPrecio&) {
     using engine::NodeType;
     auto r = sin_capa();
-    r.parts = {{"casucha_boton", NodeType::Button}, {"posiciones", NodeType::Node}, {"posiciones/zona", NodeType::ClickZone}};
+    r.parts = {{"casucha_boton", NodeType::Button}, {"posiciones", NodeType::Node}, {"posiciones/zona", NodeType::ClickZone},
+               {"posiciones/fantasma", NodeType::Sprite}, {"posiciones/pista", NodeType::Label},
+               {"botonera/panel", NodeType::Sprite}};
     for (const char* m : MENU) r.parts.push_back({m, NodeType::Node});
     r.parts.push_back({"cerrar", NodeType::Button});
     for (const Ficha* f : reclutas()) {
         r.parts.push_back({boton_de(*f), NodeType::Button});
         r.parts.push_back({precio_de(*f), NodeType::Label});
+        r.parts.push_back({boton_de(*f) + "/retrato", NodeType::Sprite});
         r.templates.push_back(f->nombre);
     }
     r.sounds = {escenario::ERROR};
@@ -58,6 +62,31 @@ void casucha::ready() {
     posiciones_->hide();
     require<engine::ClickZone>("posiciones/zona").on_input.push_back([this](const engine::MouseEvent& e) { despliega(e); });
     for (const Ficha* f : reclutas()) require<engine::Label>(precio_de(*f)).set_text(std::to_string(f->precio));
+    fantasma_ = &require<engine::Sprite>("posiciones/fantasma");
+    pista_ = &require<engine::Label>("posiciones/pista");
+    zona_ = &require<engine::ClickZone>("posiciones/zona");
+    std::vector<engine::Node*> menu;
+    for (const char* m : MENU) menu.push_back(&require<engine::Node>(m));
+    const engine::Rect boton = engine::screen_rect(require<engine::Button>("casucha_boton"));
+    if (pon_en_pantalla(menu, &boton).y > 0) {
+        // Below the hut, the panel's point turns up to it.
+        auto& panel = require<engine::Node>("botonera/panel");
+        panel.set_scale({panel.scale().x, -panel.scale().y});
+    }
+    set_frame_update_enabled(true);
+}
+
+void casucha::frame_update(double) {
+    if (!posiciones_->visible()) return;
+    // The pointer's own place, and the hint under it, kept on the screen.
+    const engine::Vec2 p = tree()->pointer();
+    const bool en_pantalla = p.x >= 0 && p.y >= 0 && p.x < kPantalla.w && p.y < kPantalla.h;
+    const bool dentro = en_pantalla && zona_->contains(p);
+    fantasma_->set_visible(dentro);
+    fantasma_->set_position(p - position());
+    const engine::Vec2 junto = en_pantalla ? p + engine::Vec2{0, PISTA_BAJO} : position() + engine::Vec2{0, PISTA_BAJO};
+    const engine::Vec2 pista{std::clamp(junto.x, PISTA_ANCHO, kPantalla.w - PISTA_ANCHO), std::min(junto.y, kPantalla.h - kMargen * 3)};
+    pista_->set_position(pista - position());
 }
 
 void casucha::muestra_menu(bool si) {
@@ -80,6 +109,8 @@ void casucha::cierra_b() {
     muestra_menu(false);
 }
 
+bool casucha::colocando() const { return posiciones_->visible(); }
+
 bool casucha::abierto() const {
     for (const char* parte : {"botonera", "posiciones"}) {
         if (const engine::Node* n = find(parte); n && n->visible()) return true;
@@ -100,7 +131,9 @@ void casucha::recluta(std::string_view clase) {
         return;
     }
     seleccionado = f->boton;
+    fantasma_->set_picture(require<engine::Sprite>(boton_de(*f) + "/retrato").picture());
     posiciones_->show();
+    frame_update(0);
     muestra_menu(false);
 }
 

@@ -3,7 +3,9 @@
 // the kinds that name a place in it (button N of "botonera" recruits the kind at place N), each
 // at the price its kind states; a paid kind waits while the deployment area "posiciones" shows,
 // and the next left click inside it brings the recruit out, walking from the hut's door to the
-// clicked spot. At most three of its recruits are out at once.
+// clicked spot. At most three of its recruits are out at once. While it waits, the area takes
+// every click inside it, above whatever lies under it, and a ghost of the recruit follows the
+// pointer with a short hint. The menu stands above the hut, or below it near the top edge.
 
 #include <array>
 #include <string>
@@ -12,6 +14,7 @@
 
 #include "game/buildings/edificio.hpp"
 #include "game/battlefield/catalogo.hpp"
+#include "game/buildings/colocacion.hpp"
 #include "game/buildings/menus.hpp"
 
 namespace atalaya {
@@ -22,6 +25,8 @@ public:
     static std::vector<Dato> datos(const ConPrecio&) { return {{"Reclutas a la vez", LIMITE}}; }
     static constexpr int LIMITE = 3;  // recruits out at once
     static constexpr int ORDEN_RECLUTAS = 7;  // draw order of recruits in "fulanos"
+    static constexpr double PISTA_BAJO = 70;    // the hint this far under the pointer
+    static constexpr double PISTA_ANCHO = 250;  // half the hint's width, at most
     static constexpr std::array<const char*, 4> MENU{"botonera", "cerrar", "boton_cerrar", "precios"};
 
     int seleccionado = 0;  // the place in the menu of the kind paid for last, from 1
@@ -43,6 +48,8 @@ public:
     void cierra() { cierra_b(); }
     void cierra_b() override;
     bool abierto() const override;
+    bool colocando() const override;  // a paid recruit waits for its spot
+    void frame_update(double dt) override;  // the ghost and the hint follow the pointer
     void baja_uno() override { --cuantosvan; }
     void recluta(std::string_view clase);   // pays for a kind and shows the deployment area
     void pulsa_recluta(engine::Node* boton);  // a menu button, by its place
@@ -55,6 +62,9 @@ public:
 private:
     void muestra_menu(bool si);
     engine::Node* posiciones_ = nullptr;
+    engine::Sprite* fantasma_ = nullptr;
+    engine::Label* pista_ = nullptr;
+    engine::ClickZone* zona_ = nullptr;
 };
 
 }  // namespace atalaya

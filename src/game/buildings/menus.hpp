@@ -18,6 +18,7 @@ public:
     virtual ~MenuCerrable() = default;
     virtual void cierra_b() = 0;
     virtual bool abierto() const = 0;  // its menu or its deployment area shows
+    virtual bool colocando() const { return false; }  // its deployment area shows: a paid recruit waits
 };
 
 }  // namespace atalaya

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "game/battlefield/escenario.hpp"
+#include "game/buildings/colocacion.hpp"
 
 namespace atalaya {
 
@@ -36,6 +37,8 @@ void torre::ready() {
     upgradear_ = &require<engine::Button>("upgradear");
     upgradear_->hide();
     require<engine::Label>("upgradear/precio").set_text(std::to_string(precio_mejora()));
+    const engine::Rect torre = engine::screen_rect(*abreupgrade_);
+    pon_en_pantalla({upgradear_}, &torre);
     pon_tirador(1);
 }
 

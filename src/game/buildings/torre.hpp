@@ -2,7 +2,8 @@
 // The common tower: it never shoots itself; it places its first marksman at once and sells its
 // upgrades, each adding one more marksman on its platform. Where the marksmen stand is the
 // template's ("puesto1" to "puesto3"); which marksman, the price and the upgrades' prices are
-// the kind's. Each level shows its mark ("nivel2", "nivel3").
+// the kind's. Each level shows its mark ("nivel2", "nivel3"). The upgrade button stands above the
+// tower, or below it near the top edge.
 
 #include <array>
 
