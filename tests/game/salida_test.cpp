@@ -87,7 +87,10 @@ TEST_F(Salida, TheBattleIsWonOnlyWhenTheLastWaveIsOutAndNoAttackerStands) {
     auto& a = m.quieto({900, 500});
     EXPECT_FALSE(atalaya::batalla_acabada(m.esc())) << "an attacker standing";
     a.muerto = true;
-    EXPECT_TRUE(atalaya::batalla_acabada(m.esc())) << "the last one dying";
+    EXPECT_FALSE(atalaya::batalla_acabada(m.esc())) << "the last one dying, which may yet walk out";
+    a.queue_free();
+    m.frames(1);
+    EXPECT_TRUE(atalaya::batalla_acabada(m.esc())) << "the last one gone";
 }
 
 }  // namespace

@@ -8,18 +8,18 @@
 
 namespace atalaya {
 
-bool batalla_acabada(const escenario& e) {
-    if (e.vidas <= 0) return true;
-    if (e.laola < kUltimaOla) return false;
-    int ultima = 0;
-    for (const Entrada& n : ola(kUltimaOla).entradas) ultima = std::max(ultima, n.tiempo * e.multi);
-    if (e.waktu <= ultima) return false;
+bool batalla_ganada(const escenario& e) {
+    if (e.vidas <= 0 || e.laola != kUltimaOla) return false;
+    int ultima = -1;
+    for (const Entrada& en : ola(kUltimaOla).entradas) ultima = std::max(ultima, en.tiempo * e.multi);
+    if (e.waktu <= ultima) return false;  // the clock has not yet passed its last entry
     for (const auto& c : e.fulanos()->children()) {
-        const unidad* u = unidad_de(c.get());
-        if (u && c->in_group("malos") && !u->morreuou() && !c->is_queued_for_deletion()) return false;
+        if (!c->is_queued_for_deletion() && c->in_group("malos")) return false;
     }
     return true;
 }
+
+bool batalla_acabada(const escenario& e) { return e.vidas <= 0 || batalla_ganada(e); }
 
 const salida::Methods& salida::methods() {
     static const Methods m{{"pregunta", &salida::pregunta}, {"dejar", &salida::dejar}, {"quedarse", &salida::quedarse}};

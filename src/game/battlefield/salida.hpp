@@ -14,8 +14,11 @@ namespace atalaya {
 
 class escenario;
 
-// Whether the battle is over: lost (no lives left), or won (the last wave has brought out all
-// it brings and no attacker is left standing). The one place the back button asks it.
+// Whether the battle is won: lives left, the last wave has brought out all it brings and no
+// attacker is left on the field (a dying one may still walk out through the gate). The victory
+// panel and the back button both ask it here.
+bool batalla_ganada(const escenario& e);
+// Whether the battle is over: lost (no lives left) or won.
 bool batalla_acabada(const escenario& e);
 
 class salida : public engine::Logic<salida, engine::Node>, public MenuCerrable {

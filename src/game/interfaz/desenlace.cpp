@@ -1,10 +1,8 @@
 #include "game/interfaz/desenlace.hpp"
 
-#include <algorithm>
-
 #include "engine/scene_tree.hpp"
 #include "game/battlefield/escenario.hpp"
-#include "game/battlefield/oleadas.hpp"
+#include "game/battlefield/salida.hpp"
 
 namespace atalaya {
 
@@ -29,16 +27,7 @@ int desenlace::estrellas(int vidas) {
     return vidas >= 1 ? 1 : 0;
 }
 
-bool desenlace::ganada(const escenario& e) {
-    if (e.vidas <= 0 || e.laola != kUltimaOla) return false;
-    int ultima = -1;
-    for (const Entrada& en : ola(kUltimaOla).entradas) ultima = std::max(ultima, en.tiempo * e.multi);
-    if (e.waktu <= ultima) return false;  // the clock has not yet passed its last entry
-    for (const auto& c : e.fulanos()->children()) {
-        if (!c->is_queued_for_deletion() && c->in_group("malos")) return false;
-    }
-    return true;
-}
+bool desenlace::ganada(const escenario& e) { return batalla_ganada(e); }
 
 void desenlace::ready() {
     esc_ = busca_escenario(*this);
