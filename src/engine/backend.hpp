@@ -31,6 +31,11 @@ struct TextStyle {
     TextAlign align = TextAlign::Left;
 };
 
+// The size a text takes when drawn, without measuring it: a little more than the body and
+// display faces take for the game's texts (letters of their widest weight, the outline on
+// both sides), so that a box sized by it holds the text as the platform draws it.
+Vec2 estimate_text_size(std::string_view text, const TextStyle& style);
+
 // A sample loaded by the audio sink.
 struct Sample {
     std::string name;
@@ -49,6 +54,8 @@ public:
     virtual void draw_circle(double radius, const Transform& t, const Color& color) = 0;
     // The text's anchor (left, centre or right of its middle line) is `t`'s origin.
     virtual void draw_text(std::string_view text, const TextStyle& style, const Transform& t, const Color& color) = 0;
+    // The size `draw_text` gives the text; a renderer that draws no text answers the estimate.
+    virtual Vec2 text_size(std::string_view text, const TextStyle& style) { return estimate_text_size(text, style); }
 };
 
 class AudioSink {

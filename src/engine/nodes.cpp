@@ -51,6 +51,29 @@ void Sprite::hash_state(Hasher& h) const {
     h.add(frame_);
 }
 
+Vec2 estimate_text_size(std::string_view text, const TextStyle& style) {
+    // Widths in ems, each at least what DejaVu Sans Bold gives the letters of its class.
+    auto width_em = [](char32_t c) {
+        if (c == U' ' || c == U'\u00b7') return 0.40;
+        if (c < 0x80 && std::string_view("il.,:;'!|()[]").find(static_cast<char>(c)) != std::string_view::npos) return 0.45;
+        if (c < 0x80 && std::string_view("frtjI").find(static_cast<char>(c)) != std::string_view::npos) return 0.55;
+        if (c == U'm' || c == U'w' || c == U'M' || c == U'W') return 1.06;
+        if (c >= U'0' && c <= U'9') return 0.72;
+        if ((c >= U'A' && c <= U'Z') || c >= 0x80) return 0.88;
+        return 0.74;
+    };
+    double ems = 0.0;
+    for (std::size_t i = 0; i < text.size();) {
+        const auto b = static_cast<unsigned char>(text[i]);
+        const std::size_t n = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
+        char32_t c = n == 1 ? b : b & (0x3F >> (n - 1));
+        for (std::size_t k = 1; k < n && i + k < text.size(); ++k) c = (c << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+        ems += width_em(c);
+        i += n;
+    }
+    return {ems * style.size + 2.0 * style.outline, 1.2 * style.size + 2.0 * style.outline};
+}
+
 void Label::draw(Renderer& r, const Transform& global, const Color& tint) const {
     if (!text_.empty()) r.draw_text(text_, style, global, tint * color);
 }
@@ -167,6 +190,12 @@ void Timer::hash_state(Hasher& h) const {
 // --- AnimationPlayer ---
 
 bool AnimationPlayer::has(const std::string& name) const { return lib_ && lib_->count(name) != 0; }
+
+const Animation* AnimationPlayer::animation(const std::string& name) const {
+    if (!lib_) return nullptr;
+    auto it = lib_->find(name);
+    return it == lib_->end() ? nullptr : &it->second;
+}
 
 double AnimationPlayer::length_of(const std::string& name) const {
     if (!lib_) return 0.0;

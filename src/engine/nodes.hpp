@@ -280,6 +280,7 @@ public:
     void set_library(std::shared_ptr<const std::map<std::string, Animation>> lib) { lib_ = std::move(lib); }
     bool has(const std::string& name) const;
     double length_of(const std::string& name) const;  // 0 for unknown names
+    const Animation* animation(const std::string& name) const;  // nullptr for unknown names
     void play(const std::string& name);  // unknown names stop the player
     void stop() { current_ = nullptr; }
     const std::string& current() const;

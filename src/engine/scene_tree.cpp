@@ -372,6 +372,7 @@ std::uint64_t SceneTree::state_hash(const Node* from) const {
     while (!stack.empty()) {
         const Node* n = stack.back();
         stack.pop_back();
+        if (!n->in_digest()) continue;
         n->hash_state(h);
         const auto& ch = n->children();
         h.add(static_cast<std::int64_t>(ch.size()));

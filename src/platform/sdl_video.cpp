@@ -301,6 +301,13 @@ TTF_Font* SdlRenderer::font(engine::TextFont face, int size, bool bold, int outl
     return f;
 }
 
+engine::Vec2 SdlRenderer::text_size(std::string_view text, const engine::TextStyle& style) {
+    int w = 0, h = 0;
+    const std::string s(text);
+    if (TTF_SizeUTF8(font(style.font, style.size, style.bold, style.outline), s.c_str(), &w, &h) != 0) return {};
+    return {static_cast<double>(w), static_cast<double>(h)};
+}
+
 void SdlRenderer::draw_text(std::string_view text, const engine::TextStyle& style, const engine::Transform& t,
                             const engine::Color& color) {
     const TextKey key{std::string(text), style.font, style.size, style.bold, style.outline, pack(color), pack(style.outline_color)};
