@@ -41,7 +41,7 @@ void recluta(const Figuras& f, std::vector<std::string>& lineas) {
     lineas.push_back("Vida " + std::to_string(f.vida) + " · Armadura " + std::to_string(f.armadura) + " · Velocidad " +
                      std::to_string(f.velocidad));
     if (f.curacion > 0) {
-        lineas.push_back("Cura " + std::to_string(f.curacion) + " cada " + decimal(f.ritmo > 0 ? 1 / f.ritmo : 0) + " s (" +
+        lineas.push_back("Curación " + std::to_string(f.curacion) + " cada " + decimal(f.ritmo > 0 ? 1 / f.ritmo : 0) + " s (" +
                          decimal(f.curacion * f.ritmo) + "/s)");
         lineas.push_back("Alcance " + entero(f.alcance) + " px");
     } else {

@@ -103,7 +103,12 @@ bool interfaz::vigila() {
     hijos_vistos_ = esc_->children().size();
     vigilados_.clear();
     for (const auto& c : esc_->children()) {
-        if (c->is_queued_for_deletion()) continue;
+        if (c->is_queued_for_deletion()) {
+            // Gone at the end of the frame: count again then, or a new building that takes
+            // its place in the count would go unseen.
+            hijos_vistos_ = static_cast<std::size_t>(-1);
+            continue;
+        }
         const auto* o = dynamic_cast<const Ofertante*>(c.get());
         if (!o) continue;
         for (Button* b : o->botones()) {
