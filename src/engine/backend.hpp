@@ -48,6 +48,9 @@ public:
     virtual ~Renderer() = default;
     // `t` maps the picture's own pixels (0..width, 0..height) to the screen.
     virtual void draw_picture(const Picture& p, const Transform& t, const Color& tint) = 0;
+    // Adds the picture's colours, times `tint`, onto what is drawn there: a light in the
+    // picture's own shape. A renderer may leave it out.
+    virtual void draw_picture_added(const Picture& /*p*/, const Transform& /*t*/, const Color& /*tint*/) {}
     // `t` maps the rectangle (0..size.x, 0..size.y) to the screen.
     virtual void draw_rect(Vec2 size, const Transform& t, const Color& color) = 0;
     // `t` maps the disc of `radius` around (0, 0) to the screen.

@@ -42,6 +42,14 @@ void Sprite::draw(Renderer& r, const Transform& global, const Color& tint) const
     r.draw_picture(*p, global * translation(corner), tint);
 }
 
+void Sprite::draw_lit(Renderer& r, const Transform& global, const Color& tint, bool held) const {
+    const Picture* p = picture();
+    if (!p) return;
+    const Vec2 corner = centered ? Vec2{-p->width * 0.5, -p->height * 0.5} + offset : offset;
+    if (held) r.draw_picture(*p, global * translation(corner), {0.0, 0.0, 0.0, 0.3 * tint.a});
+    else r.draw_picture_added(*p, global * translation(corner), {0.22, 0.22, 0.18, tint.a});
+}
+
 void Sprite::set_frame_property(const PropertyValue& v) {
     set_frame(static_cast<int>(std::lround(std::holds_alternative<double>(v) ? std::get<double>(v) : 0.0)));
 }
@@ -110,7 +118,6 @@ void Button::mouse_event(const MouseEvent& e) {
 void Button::draw_highlight(Renderer& r, const Transform& global, const Color& tint, bool held) const {
     const Color c = held ? Color{0.0, 0.0, 0.0, 0.25 * tint.a} : Color{1.0, 1.0, 0.85, 0.18 * tint.a};
     if (radius > 0.0) r.draw_circle(radius, global, c);
-    else r.draw_rect(size, global * translation({-size.x * 0.5, -size.y * 0.5}), c);
 }
 
 void ClickZone::mouse_event(const MouseEvent& e) {

@@ -58,6 +58,7 @@ public:
 
     void begin_frame(engine::Color clear);
     void draw_picture(const engine::Picture& p, const engine::Transform& t, const engine::Color& tint) override;
+    void draw_picture_added(const engine::Picture& p, const engine::Transform& t, const engine::Color& tint) override;
     void draw_rect(engine::Vec2 size, const engine::Transform& t, const engine::Color& color) override;
     void draw_circle(double radius, const engine::Transform& t, const engine::Color& color) override;
     void draw_text(std::string_view text, const engine::TextStyle& style, const engine::Transform& t,
