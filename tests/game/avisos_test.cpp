@@ -155,3 +155,37 @@ TEST_F(Avisos, ThePauseButtonAlsoGoesOn) {
     EXPECT_FALSE(m.tree.paused());
     EXPECT_FALSE(m.tree.find("principal/continuar")->visible());
 }
+
+// A recruit walking out of its hut's door towards a post above the hut passes behind the hut,
+// not over its roof, and stands in its usual draw order once past it; the town wall is drawn
+// over every unit, so that one falling at the gate lies behind it.
+TEST_F(Avisos, ARecruitWalksOutBehindItsHutAndTheWallStandsOverTheUnits) {
+    e().monedas = 1000;
+    auto* casa = dynamic_cast<atalaya::casucha*>(m.construye("espacio1", "comprar_casucha"));
+    ASSERT_NE(casa, nullptr);
+    m.frames(1);
+    casa->abre();
+    casa->recluta("caballero1");
+    const Vec2 puesto = casa->position() + Vec2{30, -220};  // above the hut's picture
+    m.clic(puesto);
+    Node* recluta = nullptr;
+    for (const auto& c : e().fulanos()->children()) {
+        if (auto* d = dynamic_cast<atalaya::defensor*>(c.get())) recluta = d;
+    }
+    ASSERT_NE(recluta, nullptr);
+    const auto* dibujo = casa->find_as<engine::Sprite>("dibujo");
+    const double tejado = dibujo->global_position().y - dibujo->picture()->height * dibujo->scale().y / 2;  // its top
+    bool detras = false;
+    ASSERT_TRUE(m.hasta([&] {
+        const bool sobre_la_casa = recluta->position().y < casa->position().y - 10 && recluta->position().y > tejado + 10;
+        if (sobre_la_casa) {
+            EXPECT_LT(e().fulanos()->draw_order() + recluta->draw_order() + 2, casa->draw_order()) << recluta->position().y;
+            EXPECT_GT(e().fulanos()->draw_order() + recluta->draw_order() - 1, 0) << "still over the battlefield";
+            detras = true;
+        }
+        return (recluta->position() - puesto).length() < 1;
+    }, 1000));
+    EXPECT_TRUE(detras);
+    EXPECT_EQ(recluta->draw_order(), atalaya::casucha::ORDEN_RECLUTAS);
+    EXPECT_GT(e().find("muralla")->draw_order(), e().fulanos()->draw_order() + atalaya::casucha::ORDEN_RECLUTAS + 2);
+}

@@ -55,6 +55,7 @@ void avisos::frame_update(double dt) {
     flotan(monedas_, dt);
     flotan(corazones_, dt);
     alcances();
+    detras();
     pistas(dt);
 }
 
@@ -134,6 +135,23 @@ void avisos::alcances() {
         ++n;
     }
     for (int i = n; i < ALCANCES; ++i) alcances_[i]->hide();
+}
+
+// A recruit whose feet stand on its hut's picture, above the hut's base, is behind the hut.
+void avisos::detras() {
+    for (const auto& c : esc_->fulanos()->children()) {
+        auto* d = dynamic_cast<defensor*>(c.get());
+        const Node* casa = d ? d->sucasucha.get() : nullptr;
+        if (!casa) continue;
+        bool oculto = false;
+        if (const auto* dibujo = casa->find_as<engine::Sprite>("dibujo"); dibujo && dibujo->picture()) {
+            const Vec2 centro = dibujo->global_position();
+            const Vec2 medio = Vec2{dibujo->picture()->width * dibujo->scale().x, dibujo->picture()->height * dibujo->scale().y} * 0.5;
+            const Vec2 pie = d->global_position();
+            oculto = std::abs(pie.x - centro.x) < medio.x && pie.y > centro.y - medio.y && pie.y < centro.y + medio.y * 0.8;
+        }
+        d->set_draw_order(oculto ? DETRAS : casucha::ORDEN_RECLUTAS);
+    }
 }
 
 // --- first steps ---

@@ -3,7 +3,8 @@
 // a floating "+N" of coins where an attacker falls and a heart where one escapes, the reach
 // of the defenders under the pointer (or of the recruits of the hut under it), and the first
 // steps' hints: a slot to build on until the first purchase, then the hut's menu until the
-// first recruit. None of them takes a click.
+// first recruit. None of them takes a click. It also draws a recruit walking out behind its
+// hut's roof behind the hut, as a unit higher on the screen is farther away.
 
 #include <map>
 #include <string>
@@ -30,6 +31,7 @@ public:
     static constexpr double BORDE = 60;        // an escape's heart stays this far inside the screen
     static constexpr double TOQUE = 12;        // px around a defender's body that count as over it
     static constexpr const char* SOLAR = "espacio5";  // the slot the first hint points at, while it is there
+    static constexpr int DETRAS = -8;          // a recruit's draw order while its hut hides it: its parts, -1 to +2, fall between the battlefield and the hut
     static constexpr double FLECHA = 44;       // a hint's arrow: from its tip to the text, px
 
     static const Methods& methods();
@@ -49,6 +51,7 @@ private:
     void suelta(std::vector<Aviso>& de, engine::Vec2 donde, const std::string& texto);
     void flotan(std::vector<Aviso>& de, double dt);
     void alcances();
+    void detras();
     void pistas(double dt);
     double alcance_de(const std::string& kind);
     void pista(const std::string& texto, engine::Vec2 punta, bool debajo = false);
