@@ -62,11 +62,17 @@ void avisos::frame_update(double dt) {
 // --- coins and hearts ---
 
 // The attackers that went this frame: a finish or an escape queues them for the end of the
-// frame, always in the fixed step, so the frame update sees each of them once.
+// frame, always in the fixed step, so the frame update sees each of them once. The same walk
+// finds the defenders for the reach and the draw order: only a few of many units.
 void avisos::nuevos() {
+    defensores_.clear();
     for (const auto& c : esc_->fulanos()->children()) {
         const unidad* u = unidad_de(c.get());
-        if (!u || !c->is_queued_for_deletion() || !c->in_group("malos")) continue;
+        if (!u) continue;
+        if (!c->is_queued_for_deletion() && c->in_group("buenos")) {
+            if (auto* d = dynamic_cast<defensor*>(c.get())) defensores_.push_back(d);
+        }
+        if (!c->is_queued_for_deletion() || !c->in_group("malos")) continue;
         const Vec2 p = c->position();
         if (u->morreuou()) {
             suelta(monedas_, p, "+" + std::to_string(u->pasta()));
@@ -116,9 +122,8 @@ void avisos::alcances() {
         if (b && b->is_visible_in_tree() && b->contains(p)) casa = c.get();
     }
     int n = 0;
-    for (const auto& c : esc_->fulanos()->children()) {
-        auto* d = dynamic_cast<const defensor*>(c.get());
-        if (!d || d->morreuou() || c->is_queued_for_deletion() || n == ALCANCES) continue;
+    for (const defensor* d : defensores_) {
+        if (d->morreuou() || n == ALCANCES) continue;
         bool encima = casa && d->sucasucha.get() == casa;
         if (!casa) {
             const auto* forma = d->find_as<engine::Shape>("forma");
@@ -139,9 +144,8 @@ void avisos::alcances() {
 
 // A recruit whose feet stand on its hut's picture, above the hut's base, is behind the hut.
 void avisos::detras() {
-    for (const auto& c : esc_->fulanos()->children()) {
-        auto* d = dynamic_cast<defensor*>(c.get());
-        const Node* casa = d ? d->sucasucha.get() : nullptr;
+    for (defensor* d : defensores_) {
+        const Node* casa = d->sucasucha.get();
         if (!casa) continue;
         bool oculto = false;
         if (const auto* dibujo = casa->find_as<engine::Sprite>("dibujo"); dibujo && dibujo->picture()) {

@@ -18,6 +18,7 @@ namespace atalaya {
 
 class escenario;
 class casucha;
+class defensor;
 
 class avisos : public engine::Logic<avisos, engine::Node> {
 public:
@@ -64,6 +65,7 @@ private:
     engine::Label* flecha_ = nullptr;
     double reloj_ = 0;  // the hint's bobbing
     std::map<std::string, double> alcance_;  // per defender kind, px
+    std::vector<defensor*> defensores_;      // on the field this frame
 };
 
 }  // namespace atalaya
