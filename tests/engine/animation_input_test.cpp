@@ -258,6 +258,17 @@ struct Apuntador : Renderer {
     void draw_text(std::string_view, const TextStyle&, const Transform&, const Color&) override {}
 };
 
+// What the tree draws with the pointer at `p`, the button under it held down if asked (and
+// released away from it afterwards, so that nothing is pressed).
+Apuntador pinta(SceneTree& tree, Vec2 p, bool held) {
+    tree.mouse_motion(p);
+    if (held) tree.mouse_button({MouseButton::Left, true, p});
+    Apuntador r;
+    tree.draw(r);
+    if (held) tree.mouse_button({MouseButton::Left, false, {-500, -500}});
+    return r;
+}
+
 }  // namespace
 
 // Two overlapping buttons, "a" before "b" among the container's children: the click goes to
@@ -336,11 +347,7 @@ TEST(Input, ARoundButtonLightsUpAsADiscOverItsLook) {
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.caso);
-        tree.mouse_motion(c.pointer);
-        if (c.held) tree.mouse_button({MouseButton::Left, true, c.pointer});
-        Apuntador r;
-        tree.draw(r);
-        if (c.held) tree.mouse_button({MouseButton::Left, false, {-500, -500}});
+        const Apuntador r = pinta(tree, c.pointer, c.held);
         EXPECT_EQ(r.drawn, c.drawn);
         if (c.drawn == "rc") {
             EXPECT_NEAR(r.discs[0].centre.x, 200, 1e-9);
@@ -375,11 +382,7 @@ TEST(Input, ARectangularButtonLightsInItsPicturesShape) {
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.caso);
-        tree.mouse_motion(c.pointer);
-        if (c.held) tree.mouse_button({MouseButton::Left, true, c.pointer});
-        Apuntador r;
-        tree.draw(r);
-        if (c.held) tree.mouse_button({MouseButton::Left, false, {-500, -500}});
+        const Apuntador r = pinta(tree, c.pointer, c.held);
         EXPECT_EQ(r.drawn, c.drawn) << "no rectangle, no disc";
         if (c.held) {
             EXPECT_LT(r.pictures.back().r + r.pictures.back().a, 1.0) << "darker";
