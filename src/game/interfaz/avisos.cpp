@@ -51,12 +51,34 @@ void avisos::ready() {
 }
 
 void avisos::frame_update(double dt) {
+    edificios();
     nuevos();
     flotan(monedas_, dt);
     flotan(corazones_, dt);
     alcances();
     detras();
     pistas(dt);
+}
+
+// The huts and the slot the first hint points at (the named one while it stands, else any),
+// found again only when the battlefield's buildings change.
+void avisos::edificios() {
+    bool vigente = esc_->children().size() == hijos_vistos_;
+    for (const auto& [c, b] : casas_) vigente = vigente && c;
+    if (vigente) return;
+    hijos_vistos_ = esc_->children().size();
+    casas_.clear();
+    solar_ = nullptr;
+    const Node* solar = nullptr;
+    for (const auto& c : esc_->children()) {
+        if (c->is_queued_for_deletion()) {
+            hijos_vistos_ = static_cast<std::size_t>(-1);  // gone at the end of the frame: look again then
+            continue;
+        }
+        if (dynamic_cast<const casucha*>(c.get())) casas_.emplace_back(c.get(), c->find_as<engine::Button>("casucha_boton"));
+        if (c->name().rfind("espacio", 0) == 0 && c->find(c->name()) && (!solar || c->name() == SOLAR)) solar = c.get();
+    }
+    solar_ = solar;
 }
 
 // --- coins and hearts ---
@@ -117,9 +139,8 @@ void avisos::alcances() {
     const Vec2 p = tree()->pointer();
     // A hut under the pointer shows its recruits' reach; else the defender under it.
     const Node* casa = nullptr;
-    for (const auto& c : esc_->children()) {
-        const auto* b = dynamic_cast<const casucha*>(c.get()) ? c->find_as<engine::Button>("casucha_boton") : nullptr;
-        if (b && b->is_visible_in_tree() && b->contains(p)) casa = c.get();
+    for (const auto& [c, b] : casas_) {
+        if (c && b && b->is_visible_in_tree() && b->contains(p)) casa = c.get();
     }
     int n = 0;
     for (const defensor* d : defensores_) {
@@ -160,11 +181,13 @@ void avisos::detras() {
 
 // --- first steps ---
 
-void avisos::pista(const std::string& texto, Vec2 punta, bool debajo) {
-    // The arrow's tip at `punta`, the text beyond the arrow.
-    texto_->set_text(texto);
+void avisos::pista(std::string_view texto, Vec2 punta, bool debajo) {
+    // The arrow's tip at `punta`, the text beyond the arrow. Texts are written only when they
+    // change: this runs every frame.
+    if (texto_->text() != texto) texto_->set_text(std::string(texto));
     texto_->set_position({0, debajo ? FLECHA : -FLECHA});
-    flecha_->set_text(debajo ? "▲" : "▼");
+    const std::string_view flecha = debajo ? "▲" : "▼";
+    if (flecha_->text() != flecha) flecha_->set_text(std::string(flecha));
     const double bote = 6 * std::sin(reloj_ * 5);
     pista_->set_position(punta + Vec2{0, (debajo ? 1 : -1) * (FLECHA / 2 + bote)} - global_position());
     pista_->show();
@@ -175,20 +198,15 @@ void avisos::pistas(double dt) {
     pista_->hide();
     if (esc_->pongameover == 1 || esc_->botonera_abierta.get()) return;  // a purchase under way
     if (esc_->estadisticas.gastadas == 0) {
-        // Until the first purchase: a slot beside the road, the named one while it stands.
-        const Node* solar = nullptr;
-        for (const auto& c : esc_->children()) {
-            if (c->is_queued_for_deletion() || !c->find(c->name())) continue;
-            if (c->name().rfind("espacio", 0) == 0 && (!solar || c->name() == SOLAR)) solar = c.get();
-        }
-        if (solar) pista("Haz clic en un solar para construir", solar->global_position() - Vec2{0, 20});
+        // Until the first purchase: a slot beside the road.
+        if (const Node* solar = solar_.get()) pista("Haz clic en un solar para construir", solar->global_position() - Vec2{0, 20});
         return;
     }
     if (esc_->estadisticas.reclutas > 0) return;
     // Until the first recruit: the first hut's menu, or the hut while its menu is shut.
-    for (const auto& c : esc_->children()) {
-        const auto* casa = dynamic_cast<const casucha*>(c.get());
-        if (!casa || c->is_queued_for_deletion()) continue;
+    for (const auto& [ref, boton] : casas_) {
+        const Node* c = ref.get();
+        if (!c || c->is_queued_for_deletion()) continue;
         const Node* menu = c->find("botonera");
         const Node* posiciones = c->find("posiciones");
         if (posiciones && posiciones->visible()) return;  // a recruit is being placed: its own hint

@@ -8,6 +8,7 @@
 
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/logic.hpp"
@@ -48,6 +49,7 @@ private:
         engine::Vec2 desde;
         double edad = DURA;  // DURA and more: free for the next one
     };
+    void edificios();
     void nuevos();
     void suelta(std::vector<Aviso>& de, engine::Vec2 donde, const std::string& texto);
     void flotan(std::vector<Aviso>& de, double dt);
@@ -55,7 +57,7 @@ private:
     void detras();
     void pistas(double dt);
     double alcance_de(const std::string& kind);
-    void pista(const std::string& texto, engine::Vec2 punta, bool debajo = false);
+    void pista(std::string_view texto, engine::Vec2 punta, bool debajo = false);
 
     escenario* esc_ = nullptr;
     std::vector<Aviso> monedas_, corazones_;
@@ -66,6 +68,9 @@ private:
     double reloj_ = 0;  // the hint's bobbing
     std::map<std::string, double> alcance_;  // per defender kind, px
     std::vector<defensor*> defensores_;      // on the field this frame
+    std::vector<std::pair<engine::NodeRef<engine::Node>, engine::NodeRef<engine::Button>>> casas_;  // huts, their buttons
+    engine::NodeRef<engine::Node> solar_;    // the slot the first hint points at
+    std::size_t hijos_vistos_ = static_cast<std::size_t>(-1);
 };
 
 }  // namespace atalaya
