@@ -84,17 +84,27 @@ void avisos::edificios() {
 // --- coins and hearts ---
 
 // The attackers that went this frame: a finish or an escape queues them for the end of the
-// frame, always in the fixed step, so the frame update sees each of them once. The same walk
-// finds the defenders for the reach and the draw order: only a few of many units.
+// frame, always in the fixed step, and counts them in the statistics, so the frame update
+// sees each of them once. The same walk finds the defenders for the reach and the draw order.
+// It walks the units only when their number or those counts change: a crowd costs nothing.
 void avisos::nuevos() {
+    const auto& hijos = esc_->fulanos()->children();
+    const auto& e = esc_->estadisticas;
+    const int idos = e.abatidos + e.escapados;
+    if (hijos.size() == unidades_vistas_ && e.reclutas == reclutas_vistos_ && idos == idos_vistos_) return;
+    const bool nuevos_idos = idos != idos_vistos_;
+    unidades_vistas_ = hijos.size();
+    reclutas_vistos_ = e.reclutas;
+    idos_vistos_ = idos;
     defensores_.clear();
-    for (const auto& c : esc_->fulanos()->children()) {
+    for (const auto& c : hijos) {
         const unidad* u = unidad_de(c.get());
         if (!u) continue;
-        if (!c->is_queued_for_deletion() && c->in_group("buenos")) {
-            if (auto* d = dynamic_cast<defensor*>(c.get())) defensores_.push_back(d);
+        if (!c->is_queued_for_deletion()) {
+            if (c->in_group("buenos") && dynamic_cast<const defensor*>(c.get())) defensores_.emplace_back(c.get());
+            continue;
         }
-        if (!c->is_queued_for_deletion() || !c->in_group("malos")) continue;
+        if (!nuevos_idos || !c->in_group("malos")) continue;
         const Vec2 p = c->position();
         if (u->morreuou()) {
             suelta(monedas_, p, "+" + std::to_string(u->pasta()));
@@ -143,8 +153,9 @@ void avisos::alcances() {
         if (c && b && b->is_visible_in_tree() && b->contains(p)) casa = c.get();
     }
     int n = 0;
-    for (const defensor* d : defensores_) {
-        if (d->morreuou() || n == ALCANCES) continue;
+    for (const auto& ref : defensores_) {
+        const auto* d = static_cast<const defensor*>(ref.get());
+        if (!d || d->morreuou() || d->is_queued_for_deletion() || n == ALCANCES) continue;
         bool encima = casa && d->sucasucha.get() == casa;
         if (!casa) {
             const auto* forma = d->find_as<engine::Shape>("forma");
@@ -165,8 +176,9 @@ void avisos::alcances() {
 
 // A recruit whose feet stand on its hut's picture, above the hut's base, is behind the hut.
 void avisos::detras() {
-    for (defensor* d : defensores_) {
-        const Node* casa = d->sucasucha.get();
+    for (const auto& ref : defensores_) {
+        auto* d = static_cast<defensor*>(ref.get());
+        const Node* casa = d ? d->sucasucha.get() : nullptr;
         if (!casa) continue;
         bool oculto = false;
         if (const auto* dibujo = casa->find_as<engine::Sprite>("dibujo"); dibujo && dibujo->picture()) {

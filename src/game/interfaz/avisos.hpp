@@ -67,7 +67,9 @@ private:
     engine::Label* flecha_ = nullptr;
     double reloj_ = 0;  // the hint's bobbing
     std::map<std::string, double> alcance_;  // per defender kind, px
-    std::vector<defensor*> defensores_;      // on the field this frame
+    std::vector<engine::NodeRef<engine::Node>> defensores_;  // on the field when the units were last walked
+    std::size_t unidades_vistas_ = static_cast<std::size_t>(-1);
+    int reclutas_vistos_ = -1, idos_vistos_ = 0;
     std::vector<std::pair<engine::NodeRef<engine::Node>, engine::NodeRef<engine::Button>>> casas_;  // huts, their buttons
     engine::NodeRef<engine::Node> solar_;    // the slot the first hint points at
     std::size_t hijos_vistos_ = static_cast<std::size_t>(-1);
