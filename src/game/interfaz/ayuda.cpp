@@ -151,7 +151,9 @@ interfaz::Caja interfaz::caja_de(const Ayuda& a, const Button& b) const {
 void interfaz::muestra_globo(const Ayuda& a, const Button& b) {
     const Caja c = caja_de(a, b);
     globo_->set_position(c.esquina);
-    globo_->find_as<engine::Sprite>("fondo")->set_scale({c.tamano.x / GLOBO.x, c.tamano.y / GLOBO.y});
+    // Its picture stretched to the box.
+    auto* fondo = globo_->find_as<engine::Sprite>("fondo");
+    if (const engine::Picture* pic = fondo->picture()) fondo->set_scale({c.tamano.x / pic->width, c.tamano.y / pic->height});
     const double medio = FILA_TITULO / 2 + MARGEN / 4;
     auto pon = [&](const char* etiqueta, const std::string& texto, Vec2 donde) {
         Label* l = globo_->find_as<Label>(etiqueta);

@@ -1,7 +1,8 @@
 #pragma once
-// What the battle shows the player beyond the battlefield itself, all of it display only: the
-// tooltip of the purchase, recruit or upgrade button under the pointer (name, price and the
-// kind's own figures), the range of a tower under the pointer or open, or of the tower a
+// What the battle shows the player beyond the battlefield itself, all of it display only and
+// out of the battle's digest: the tooltip of the purchase, recruit or upgrade button under the
+// pointer (name, price, coins short and the kind's own figures, in a box sized to them beside
+// the menu it serves), the range of a tower under the pointer or open, or of the tower a
 // purchase button would build, greyed purchases the purse does not cover (they can still be
 // pressed: the refusal sound is the rule), the kinds of the next wave beside the next-wave
 // shield, and the battle's statistics in the pause screen and under the game-over banner.
@@ -28,8 +29,6 @@ public:
     static constexpr int ICONOS = 6;        // kinds shown in the wave preview
     static constexpr double ICONO = 46;     // their height, px
     static constexpr engine::Color GRIS{0.45, 0.45, 0.45, 1.0};  // a purchase the purse does not cover
-    static constexpr engine::Vec2 PANTALLA{1920, 1080};  // the logical screen the tooltip stays on
-    static constexpr engine::Vec2 GLOBO{460, 170};       // the tooltip's picture, as drawn at scale 1
     static constexpr double MARGEN = 24;                 // from the tooltip's edge to its text
     static constexpr double HUECO = 10;                  // between the tooltip and the menu it serves
     static constexpr int LINEAS = 4;                     // the tooltip's lines of figures
