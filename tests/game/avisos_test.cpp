@@ -125,16 +125,20 @@ TEST_F(Avisos, TheFirstStepsHintsLeadToABuildingAndARecruit) {
     EXPECT_FALSE(av("pista")->visible()) << "not while a menu is open";
 
     e().monedas = 1000;
-    auto* casa = dynamic_cast<atalaya::casucha*>(m.construye("espacio3", "comprar_casucha"));
+    auto* casa = dynamic_cast<atalaya::casucha*>(m.construye("espacio10", "comprar_casucha"));  // by the right edge
     ASSERT_NE(casa, nullptr);
     m.frames(2);
     EXPECT_EQ(texto("pista/texto"), "Haz clic en la casucha para reclutar");
+    const Label* l = e().find_as<Label>("avisos/pista/texto");
+    const double medio = engine::estimate_text_size(l->text(), l->style).x / 2;
+    EXPECT_LE(l->global_position().x + medio, 1920) << "slid onto the screen";
+    EXPECT_NEAR(av("pista/flecha")->global_position().x, casa->position().x, 1e-6) << "its arrow over the hut";
     casa->abre();
     m.frames(1);
     EXPECT_EQ(texto("pista/texto"), "Elige un defensor");
-    // Beside the menu's buttons, never over one of them.
+    // Beside the menu's buttons, never over one of them (and a click there reaches what it would).
     const Vec2 p = av("pista/texto")->global_position();
-    EXPECT_EQ(m.tree.target_at(p), nullptr);
+    for (const Node* n = m.tree.target_at(p); n; n = n->parent()) EXPECT_NE(n, casa) << "over " << m.tree.target_at(p)->name();
     casa->recluta("plebello1");
     m.frames(1);
     EXPECT_FALSE(av("pista")->visible()) << "placing has its own hint";

@@ -197,7 +197,11 @@ void avisos::pista(std::string_view texto, Vec2 punta, bool debajo) {
     // The arrow's tip at `punta`, the text beyond the arrow. Texts are written only when they
     // change: this runs every frame.
     if (texto_->text() != texto) texto_->set_text(std::string(texto));
-    texto_->set_position({0, debajo ? FLECHA : -FLECHA});
+    // Slid sideways as far as it must to stay on the screen; the arrow stays at its tip.
+    const double medio = engine::estimate_text_size(texto, texto_->style).x / 2;
+    const double ancho = tree()->screen_size().x;
+    const double corre = std::max(BORDE / 4 - (punta.x - medio), 0.0) + std::min(ancho - BORDE / 4 - (punta.x + medio), 0.0);
+    texto_->set_position({corre, debajo ? FLECHA : -FLECHA});
     const std::string_view flecha = debajo ? "▲" : "▼";
     if (flecha_->text() != flecha) flecha_->set_text(std::string(flecha));
     const double bote = 6 * std::sin(reloj_ * 5);
