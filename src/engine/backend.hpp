@@ -31,6 +31,11 @@ struct TextStyle {
     TextAlign align = TextAlign::Left;
 };
 
+// The size a text takes when drawn, without measuring it: a little more than the body and
+// display faces take for the game's texts (letters of their widest weight, the outline on
+// both sides), so that a box sized by it holds the text as the platform draws it.
+Vec2 estimate_text_size(std::string_view text, const TextStyle& style);
+
 // A sample loaded by the audio sink.
 struct Sample {
     std::string name;
@@ -43,12 +48,17 @@ public:
     virtual ~Renderer() = default;
     // `t` maps the picture's own pixels (0..width, 0..height) to the screen.
     virtual void draw_picture(const Picture& p, const Transform& t, const Color& tint) = 0;
+    // Adds the picture's colours, times `tint`, onto what is drawn there: a light in the
+    // picture's own shape. A renderer may leave it out.
+    virtual void draw_picture_added(const Picture& /*p*/, const Transform& /*t*/, const Color& /*tint*/) {}
     // `t` maps the rectangle (0..size.x, 0..size.y) to the screen.
     virtual void draw_rect(Vec2 size, const Transform& t, const Color& color) = 0;
     // `t` maps the disc of `radius` around (0, 0) to the screen.
     virtual void draw_circle(double radius, const Transform& t, const Color& color) = 0;
     // The text's anchor (left, centre or right of its middle line) is `t`'s origin.
     virtual void draw_text(std::string_view text, const TextStyle& style, const Transform& t, const Color& color) = 0;
+    // The size `draw_text` gives the text; a renderer that draws no text answers the estimate.
+    virtual Vec2 text_size(std::string_view text, const TextStyle& style) { return estimate_text_size(text, style); }
 };
 
 class AudioSink {

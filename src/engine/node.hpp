@@ -227,6 +227,9 @@ public:
     // the call (["buy", "tower"]). Answers false for unknown methods.
     virtual bool invoke(std::string_view /*method*/, Node* /*arg*/ = nullptr, std::string_view /*text*/ = {}) { return false; }
     virtual void hash_state(Hasher& h) const;
+    // False for what only the player looks at (floating notices, hints): the battle's digest
+    // leaves the node out with its whole subtree, so that showing them changes no battle.
+    virtual bool in_digest() const { return true; }
     virtual void draw(Renderer& /*r*/, const Transform& /*global*/, const Color& /*tint*/) const {}
     // Sets a property as an animation track or a template does. Placement, opacity and
     // visibility are the node's own fields, written without asking its class, so that an

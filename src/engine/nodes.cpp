@@ -42,6 +42,14 @@ void Sprite::draw(Renderer& r, const Transform& global, const Color& tint) const
     r.draw_picture(*p, global * translation(corner), tint);
 }
 
+void Sprite::draw_lit(Renderer& r, const Transform& global, const Color& tint, bool held) const {
+    const Picture* p = picture();
+    if (!p) return;
+    const Vec2 corner = centered ? Vec2{-p->width * 0.5, -p->height * 0.5} + offset : offset;
+    if (held) r.draw_picture(*p, global * translation(corner), {0.0, 0.0, 0.0, 0.3 * tint.a});
+    else r.draw_picture_added(*p, global * translation(corner), {0.22, 0.22, 0.18, tint.a});
+}
+
 void Sprite::set_frame_property(const PropertyValue& v) {
     set_frame(static_cast<int>(std::lround(std::holds_alternative<double>(v) ? std::get<double>(v) : 0.0)));
 }
@@ -49,6 +57,29 @@ void Sprite::set_frame_property(const PropertyValue& v) {
 void Sprite::hash_state(Hasher& h) const {
     Node::hash_state(h);
     h.add(frame_);
+}
+
+Vec2 estimate_text_size(std::string_view text, const TextStyle& style) {
+    // Widths in ems, each at least what DejaVu Sans Bold gives the letters of its class.
+    auto width_em = [](char32_t c) {
+        if (c == U' ' || c == U'\u00b7') return 0.40;
+        if (c < 0x80 && std::string_view("il.,:;'!|()[]").find(static_cast<char>(c)) != std::string_view::npos) return 0.45;
+        if (c < 0x80 && std::string_view("frtjI").find(static_cast<char>(c)) != std::string_view::npos) return 0.55;
+        if (c == U'm' || c == U'w' || c == U'M' || c == U'W') return 1.06;
+        if (c >= U'0' && c <= U'9') return 0.72;
+        if ((c >= U'A' && c <= U'Z') || c >= 0x80) return 0.88;
+        return 0.74;
+    };
+    double ems = 0.0;
+    for (std::size_t i = 0; i < text.size();) {
+        const auto b = static_cast<unsigned char>(text[i]);
+        const std::size_t n = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
+        char32_t c = n == 1 ? b : b & (0x3F >> (n - 1));
+        for (std::size_t k = 1; k < n && i + k < text.size(); ++k) c = (c << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+        ems += width_em(c);
+        i += n;
+    }
+    return {ems * style.size + 2.0 * style.outline, 1.2 * style.size + 2.0 * style.outline};
 }
 
 void Label::draw(Renderer& r, const Transform& global, const Color& tint) const {
@@ -87,7 +118,6 @@ void Button::mouse_event(const MouseEvent& e) {
 void Button::draw_highlight(Renderer& r, const Transform& global, const Color& tint, bool held) const {
     const Color c = held ? Color{0.0, 0.0, 0.0, 0.25 * tint.a} : Color{1.0, 1.0, 0.85, 0.18 * tint.a};
     if (radius > 0.0) r.draw_circle(radius, global, c);
-    else r.draw_rect(size, global * translation({-size.x * 0.5, -size.y * 0.5}), c);
 }
 
 void ClickZone::mouse_event(const MouseEvent& e) {
@@ -167,6 +197,12 @@ void Timer::hash_state(Hasher& h) const {
 // --- AnimationPlayer ---
 
 bool AnimationPlayer::has(const std::string& name) const { return lib_ && lib_->count(name) != 0; }
+
+const Animation* AnimationPlayer::animation(const std::string& name) const {
+    if (!lib_) return nullptr;
+    auto it = lib_->find(name);
+    return it == lib_->end() ? nullptr : &it->second;
+}
 
 double AnimationPlayer::length_of(const std::string& name) const {
     if (!lib_) return 0.0;

@@ -43,6 +43,8 @@ public:
     bool centered = true;
     Vec2 offset{};
     void draw(Renderer& r, const Transform& global, const Color& tint) const override;
+    // Its picture again as the light of the button it shows: lighter, or darker while held.
+    void draw_lit(Renderer& r, const Transform& global, const Color& tint, bool held) const;
     void set_frame_property(const PropertyValue& v) override;
     void hash_state(Hasher& h) const override;
 
@@ -91,8 +93,9 @@ public:
 
 // A push button: fires when pressed and released over it. Its look is its children
 // (typically a sprite and a caption). The tree lights the one button a click would reach,
-// over that look and in the button's own shape (its rectangle, or its disc): lighter under
-// the pointer, darker while held.
+// lighter under the pointer and darker while held: a round one as a disc over its look, a
+// rectangular one in the shape of the pictures of its look (never as a square: its picture
+// is seldom one), and one without pictures not at all.
 class Button : public MouseTarget {
 public:
     using MouseTarget::MouseTarget;
@@ -283,6 +286,7 @@ public:
     void set_library(std::shared_ptr<const std::map<std::string, Animation>> lib) { lib_ = std::move(lib); }
     bool has(const std::string& name) const;
     double length_of(const std::string& name) const;  // 0 for unknown names
+    const Animation* animation(const std::string& name) const;  // nullptr for unknown names
     void play(const std::string& name);  // unknown names stop the player
     void stop() { current_ = nullptr; }
     const std::string& current() const;

@@ -346,6 +346,7 @@ void SceneTree::draw(Renderer& r) {
     const bool on_screen = p.x >= 0 && p.y >= 0 && p.x < screen_size().x && p.y < screen_size().y;
     const Button* lit = held ? held : on_screen ? dynamic_cast<const Button*>(drawn_target_at(p)) : nullptr;
     const Scratch::DrawItem* lit_item = nullptr;
+    std::size_t lit_from = 0;
     auto within_lit = [&](const Node* n) {
         for (; n; n = n->parent()) {
             if (n == lit) return true;
@@ -356,9 +357,19 @@ void SceneTree::draw(Renderer& r) {
         const auto& item = items[i];
         if (item.tint.a > 0.0) item.node->draw(r, item.t, item.tint);
         if (!lit) continue;
-        if (item.node == lit) lit_item = &item;
+        if (item.node == lit) {
+            lit_item = &item;
+            lit_from = i;
+        }
         if (lit_item && (i + 1 == items.size() || !within_lit(items[i + 1].node))) {
-            if (lit_item->tint.a > 0.0) lit->draw_highlight(r, lit_item->t, lit_item->tint, lit == held);
+            if (lit_item->tint.a > 0.0 && lit->radius > 0.0) {
+                lit->draw_highlight(r, lit_item->t, lit_item->tint, lit == held);
+            } else if (lit_item->tint.a > 0.0) {
+                for (std::size_t k = lit_from; k <= i; ++k) {
+                    const auto* s = dynamic_cast<const Sprite*>(items[k].node);
+                    if (s && items[k].tint.a > 0.0) s->draw_lit(r, items[k].t, items[k].tint, lit == held);
+                }
+            }
             lit = nullptr;
         }
     }
@@ -372,6 +383,7 @@ std::uint64_t SceneTree::state_hash(const Node* from) const {
     while (!stack.empty()) {
         const Node* n = stack.back();
         stack.pop_back();
+        if (!n->in_digest()) continue;
         n->hash_state(h);
         const auto& ch = n->children();
         h.add(static_cast<std::int64_t>(ch.size()));

@@ -258,6 +258,26 @@ void SdlRenderer::draw_picture(const engine::Picture& p, const engine::Transform
     draw_texture(tx.tex, p.width, p.height, t, tint, tx.opaque);
 }
 
+void SdlRenderer::draw_picture_added(const engine::Picture& p, const engine::Transform& t, const engine::Color& tint) {
+    SDL_Texture* tex = picture_texture(p).tex;
+    if (!tex) return;
+    engine::Transform m = t;
+    const bool mirrored = m.determinant() < 0;
+    if (mirrored) {
+        m.a = -m.a;
+        m.b = -m.b;
+    }
+    const double sx = std::hypot(m.a, m.b), sy = std::hypot(m.c, m.d);
+    const engine::Vec2 centre = t.apply({p.width * 0.5, p.height * 0.5});
+    const SDL_FRect dst{static_cast<float>(centre.x - p.width * sx * 0.5), static_cast<float>(centre.y - p.height * sy * 0.5),
+                        static_cast<float>(p.width * sx), static_cast<float>(p.height * sy)};
+    SDL_SetTextureColorMod(tex, to_byte(tint.r), to_byte(tint.g), to_byte(tint.b));
+    SDL_SetTextureAlphaMod(tex, to_byte(tint.a));
+    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_ADD);
+    SDL_RenderCopyExF(r_, tex, nullptr, &dst, engine::rad_to_deg(std::atan2(-m.b, m.a)), nullptr,
+                      mirrored ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
+}
+
 void SdlRenderer::draw_rect(engine::Vec2 size, const engine::Transform& t, const engine::Color& color) {
     const SDL_Color c{to_byte(color.r), to_byte(color.g), to_byte(color.b), to_byte(color.a)};
     const engine::Vec2 corners[4] = {t.apply({0, 0}), t.apply({size.x, 0}), t.apply({size.x, size.y}), t.apply({0, size.y})};
@@ -299,6 +319,13 @@ TTF_Font* SdlRenderer::font(engine::TextFont face, int size, bool bold, int outl
     TTF_SetFontOutline(f, outline);
     fonts_[key] = f;
     return f;
+}
+
+engine::Vec2 SdlRenderer::text_size(std::string_view text, const engine::TextStyle& style) {
+    int w = 0, h = 0;
+    const std::string s(text);
+    if (TTF_SizeUTF8(font(style.font, style.size, style.bold, style.outline), s.c_str(), &w, &h) != 0) return {};
+    return {static_cast<double>(w), static_cast<double>(h)};
 }
 
 void SdlRenderer::draw_text(std::string_view text, const engine::TextStyle& style, const engine::Transform& t,

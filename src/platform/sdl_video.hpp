@@ -58,10 +58,13 @@ public:
 
     void begin_frame(engine::Color clear);
     void draw_picture(const engine::Picture& p, const engine::Transform& t, const engine::Color& tint) override;
+    void draw_picture_added(const engine::Picture& p, const engine::Transform& t, const engine::Color& tint) override;
     void draw_rect(engine::Vec2 size, const engine::Transform& t, const engine::Color& color) override;
     void draw_circle(double radius, const engine::Transform& t, const engine::Color& color) override;
     void draw_text(std::string_view text, const engine::TextStyle& style, const engine::Transform& t,
                    const engine::Color& color) override;
+    // As SDL_ttf draws it: the outlined face's size where the text has an outline.
+    engine::Vec2 text_size(std::string_view text, const engine::TextStyle& style) override;
     // Reads the current frame back as the bytes of a PNG file; throws AssetError on failure.
     std::string png(int width, int height);
     // The current frame's pixels, ARGB8888, row after row.

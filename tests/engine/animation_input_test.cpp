@@ -237,7 +237,16 @@ struct Apuntador : Renderer {
     };
     std::vector<Disco> discs;
     std::string drawn;  // "r" for each rectangle and "c" for each disc, in order
-    void draw_picture(const Picture&, const Transform&, const Color&) override {}
+    std::vector<Color> pictures;  // the colours pictures were drawn with, "p" in drawn
+    std::vector<Color> added;     // and those added as a light, "a"
+    void draw_picture(const Picture&, const Transform&, const Color& c) override {
+        pictures.push_back(c);
+        drawn += 'p';
+    }
+    void draw_picture_added(const Picture&, const Transform&, const Color& c) override {
+        added.push_back(c);
+        drawn += 'a';
+    }
     void draw_rect(Vec2, const Transform&, const Color& c) override {
         rects.push_back(c);
         drawn += 'r';
@@ -248,6 +257,17 @@ struct Apuntador : Renderer {
     }
     void draw_text(std::string_view, const TextStyle&, const Transform&, const Color&) override {}
 };
+
+// What the tree draws with the pointer at `p`, the button under it held down if asked (and
+// released away from it afterwards, so that nothing is pressed).
+Apuntador pinta(SceneTree& tree, Vec2 p, bool held) {
+    tree.mouse_motion(p);
+    if (held) tree.mouse_button({MouseButton::Left, true, p});
+    Apuntador r;
+    tree.draw(r);
+    if (held) tree.mouse_button({MouseButton::Left, false, {-500, -500}});
+    return r;
+}
 
 }  // namespace
 
@@ -300,7 +320,8 @@ TEST(Input, TheClickGoesToTheButtonDrawnOnTop) {
 
 // One button lights up, the one a click would reach, over its look and in its own shape: a
 // disc over a round button, lighter under the pointer and darker while held. The square
-// button under it (as a slot under its build menu) lights only where the disc is not.
+// button under it (as a slot under its build menu), whose look has no picture, takes the
+// click where the disc is not but shows no square light.
 TEST(Input, ARoundButtonLightsUpAsADiscOverItsLook) {
     SceneTree tree;
     auto* debajo = tree.root().add(std::make_unique<Button>("debajo"));
@@ -321,27 +342,55 @@ TEST(Input, ARoundButtonLightsUpAsADiscOverItsLook) {
     } casos[] = {
         {"pointer over it", {230, 110}, false, "rc", 0.18},
         {"held", {200, 100}, true, "rc", 0.25},
-        {"pointer in the corner of its box, outside the circle", {255, 155}, false, "rr", 0.18},
+        {"pointer in the corner of its box, outside the circle", {255, 155}, false, "r", 0.0},
         {"pointer off both", {500, 500}, false, "r", 0.0},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.caso);
-        tree.mouse_motion(c.pointer);
-        if (c.held) tree.mouse_button({MouseButton::Left, true, c.pointer});
-        Apuntador r;
-        tree.draw(r);
-        if (c.held) tree.mouse_button({MouseButton::Left, false, {-500, -500}});
+        const Apuntador r = pinta(tree, c.pointer, c.held);
         EXPECT_EQ(r.drawn, c.drawn);
         if (c.drawn == "rc") {
             EXPECT_NEAR(r.discs[0].centre.x, 200, 1e-9);
             EXPECT_NEAR(r.discs[0].centre.y, 100, 1e-9);
             EXPECT_NEAR(r.discs[0].radius, 60, 1e-9);
             EXPECT_NEAR(r.discs[0].color.a, c.alpha, 1e-9);
-        } else if (c.drawn == "rr") {
-            EXPECT_NEAR(r.rects.front().a, c.alpha, 1e-9) << "the square one lit, under the round one";
         }
+        EXPECT_EQ(tree.target_at(c.pointer), c.pointer.x < 400 ? static_cast<MouseTarget*>(c.drawn == "rc" ? b : debajo) : nullptr);
     }
     EXPECT_EQ(b->presses() + debajo->presses(), 0) << "released outside: no press";
+}
+
+// A rectangular button lights in the shape of its look's picture, never as a square: the
+// picture once more, its colours added under the pointer and darkened while it is held.
+TEST(Input, ARectangularButtonLightsInItsPicturesShape) {
+    SceneTree tree;
+    const Picture dibujo{"largo.svg", 380, 110};
+    auto* b = tree.root().add(std::make_unique<Button>("largo"));
+    b->size = {380, 110};
+    b->set_position({960, 790});
+    b->add(std::make_unique<Sprite>("dibujo"))->set_picture(&dibujo);
+    b->add(std::make_unique<Label>("texto"))->set_text("Empezar");
+    const struct {
+        const char* caso;
+        Vec2 pointer;
+        bool held;
+        std::string drawn;
+    } casos[] = {
+        {"pointer over it", {1100, 800}, false, "pa"},
+        {"held", {960, 790}, true, "pp"},
+        {"pointer off it", {100, 100}, false, "p"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        const Apuntador r = pinta(tree, c.pointer, c.held);
+        EXPECT_EQ(r.drawn, c.drawn) << "no rectangle, no disc";
+        if (c.held) {
+            EXPECT_LT(r.pictures.back().r + r.pictures.back().a, 1.0) << "darker";
+        }
+        if (!r.added.empty()) {
+            EXPECT_GT(r.added.back().r, 0.0) << "lighter";
+        }
+    }
 }
 
 TEST(Input, AFullyFadedButtonStillTakesClicks) {

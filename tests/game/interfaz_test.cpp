@@ -118,7 +118,7 @@ TEST_F(Interfaz, TooltipsRangesAndGreyedPurchases) {
     EXPECT_TRUE(ui("globo")->visible());
     EXPECT_EQ(texto("globo/titulo"), "Torre de arqueros");
     EXPECT_EQ(texto("globo/precio"), "115");
-    EXPECT_EQ(texto("globo/linea1"), "Daño 10") << "the arrow's own damage";
+    EXPECT_EQ(texto("globo/linea1").rfind("Daño 10 por tiro", 0), 0u) << "the arrow's own damage";
     EXPECT_TRUE(ui("alcance")->visible());
     EXPECT_EQ(ui("alcance")->position(), (menu->position() + engine::Vec2{0, -105})) << "where its first archer would stand";
 
@@ -138,10 +138,11 @@ TEST_F(Interfaz, TooltipsRangesAndGreyedPurchases) {
     sobre(casa->find("botonera/boton5"));
     EXPECT_EQ(texto("globo/titulo"), "Mago");
     EXPECT_EQ(texto("globo/precio"), "30");
-    EXPECT_EQ(texto("globo/linea1"), "Daño 10 · Armadura 2 · Velocidad 70");
-    EXPECT_NE(texto("globo/linea2").find("Alcance"), std::string::npos);
+    EXPECT_EQ(texto("globo/linea1"), "Vida 100 · Armadura 2 · Velocidad 70");
+    EXPECT_EQ(texto("globo/linea2").rfind("Daño 10 por tiro", 0), 0u);
+    EXPECT_NE(texto("globo/linea3").find("Alcance"), std::string::npos);
     sobre(casa->find("botonera/boton6"));
-    EXPECT_NE(texto("globo/linea1").find("Curación 14"), std::string::npos);
+    EXPECT_NE(texto("globo/linea2").find("Curación 14"), std::string::npos);
 
     // A tower under the pointer shows its range; away from it, nothing.
     m.tree.mouse_motion({5, 1075});

@@ -24,6 +24,7 @@ escenario* busca_escenario(const Node& desde) {
 const escenario::Methods& escenario::methods() {
     static const Methods m{
         {"pausa", &escenario::pausa},       {"continuar", &escenario::continuar},
+        {"alterna_pausa", &escenario::alterna_pausa},
         {"reiniciar", &escenario::reiniciar}, {"volver", &escenario::volver},
         {"pulsa_siguiente", &escenario::pulsa_siguiente},
         {"acelera", &escenario::acelera},     {"volumen", &escenario::volumen},
@@ -303,6 +304,8 @@ void escenario::pausa() {
     tree()->set_paused(true);
     muestra_pausa(true);
 }
+
+void escenario::alterna_pausa() { tree()->paused() ? continuar() : pausa(); }
 
 void escenario::continuar() {
     tree()->set_paused(false);

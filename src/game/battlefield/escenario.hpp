@@ -122,6 +122,7 @@ public:
     // --- buttons ---
     void pausa();
     void continuar();
+    void alterna_pausa();    // the pause button: pauses, or goes on when paused
     void reiniciar();
     void volver();
     void pulsa_siguiente();  // the next-wave button

@@ -50,6 +50,7 @@ public:
     void entra(engine::Node* n);  // the contact area's reports
     void sale(engine::Node* n);
     void hash_state(engine::Hasher& h) const override;
+    const Clase& rasgos() const { return clase_; }
 
 private:
     bool en_pie(const engine::Node* n) const;

@@ -8,6 +8,7 @@
 #include "game/battlefield/escenario.hpp"
 #include "game/battlefield/oleadas.hpp"
 #include "game/buildings/botonera_espacio.hpp"
+#include "game/interfaz/figuras.hpp"
 
 namespace atalaya {
 
@@ -25,12 +26,14 @@ engine::Requirements interfaz::requisitos(const Nombre&) {
     using engine::NodeType;
     engine::Requirements r;
     r.parts = {{"alcance", NodeType::Node},         {"globo", NodeType::Node},         {"globo/titulo", NodeType::Label},
-               {"globo/precio", NodeType::Label},   {"globo/linea1", NodeType::Label}, {"globo/linea2", NodeType::Label},
+               {"globo/precio", NodeType::Label},   {"globo/fondo", NodeType::Sprite}, {"globo/moneda", NodeType::Sprite},
+               {"globo/falta", NodeType::Label},
                {"avance", NodeType::Node},          {"estadisticas", NodeType::Node},  {"estadisticas/titulo", NodeType::Label}};
     for (int i = 1; i <= ICONOS; ++i) {
         r.parts.push_back({"avance/icono" + std::to_string(i), NodeType::Sprite});
         r.parts.push_back({"avance/cuenta" + std::to_string(i), NodeType::Label});
     }
+    for (int i = 1; i <= LINEAS; ++i) r.parts.push_back({"globo/linea" + std::to_string(i), NodeType::Label});
     for (int i = 1; i <= 4; ++i) r.parts.push_back({"estadisticas/linea" + std::to_string(i), NodeType::Label});
     return r;
 }
@@ -60,25 +63,6 @@ void interfaz::frame_update(double) {
 
 // --- what the templates say: ranges, posts and pictures, read once per kind ---
 
-double interfaz::alcance_de(std::string_view kind) const {
-    auto it = alcances_.find(kind);
-    if (it != alcances_.end()) return it->second;
-    double r = 0;
-    auto probe = tree()->templates()->get(std::string(kind)).instantiate();  // never enters the tree
-    const double escala = probe->scale().x;
-    for (const char* zona : {"areamacheta", "contacto"}) {
-        if (Node* area = probe->find(zona)) {
-            for (const auto& c : area->children()) {
-                if (auto* s = dynamic_cast<engine::Shape*>(c.get()); s && s->kind == engine::Shape::Kind::Circle) {
-                    r = std::max(r, s->radius * escala);
-                }
-            }
-            break;
-        }
-    }
-    return alcances_.emplace(std::string(kind), r).first->second;
-}
-
 const interfaz::Torre& interfaz::torre_de(std::string_view kind) const {
     auto it = torres_.find(kind);
     if (it != torres_.end()) return it->second;
@@ -86,7 +70,7 @@ const interfaz::Torre& interfaz::torre_de(std::string_view kind) const {
     auto probe = tree()->templates()->get(std::string(kind)).instantiate();
     if (Node* p = probe->find("puesto1")) t.puesto = p->position();
     // Its range is its marksman's, the one its kind places.
-    if (const Ficha* f = ficha(kind); f && !f->tirador.empty()) t.alcance = alcance_de(f->tirador);
+    if (es_torre(kind)) t.alcance = figuras_de(*tree()->templates(), kind).alcance;
     return torres_.emplace(std::string(kind), t).first->second;
 }
 
@@ -110,19 +94,6 @@ namespace {
 
 void gris(Node& boton, bool si) { boton.set_tint(si ? interfaz::GRIS : engine::Color{1, 1, 1, 1}); }
 
-bool es_torre(std::string_view kind) {
-    const Ficha* f = ficha(kind);
-    return f && !f->tirador.empty();
-}
-
-// The building that offers a button: the nearest of its ancestors that offers.
-const Ofertante* ofertante_de(const Node& boton) {
-    for (const Node* n = boton.parent(); n; n = n->parent()) {
-        if (const auto* o = dynamic_cast<const Ofertante*>(n)) return o;
-    }
-    return nullptr;
-}
-
 }  // namespace
 
 bool interfaz::vigila() {
@@ -132,7 +103,12 @@ bool interfaz::vigila() {
     hijos_vistos_ = esc_->children().size();
     vigilados_.clear();
     for (const auto& c : esc_->children()) {
-        if (c->is_queued_for_deletion()) continue;
+        if (c->is_queued_for_deletion()) {
+            // Gone at the end of the frame: count again then, or a new building that takes
+            // its place in the count would go unseen.
+            hijos_vistos_ = static_cast<std::size_t>(-1);
+            continue;
+        }
         const auto* o = dynamic_cast<const Ofertante*>(c.get());
         if (!o) continue;
         for (Button* b : o->botones()) {
@@ -164,43 +140,6 @@ void interfaz::precios() {
 }
 
 // --- tooltips and ranges ---
-
-interfaz::Ayuda interfaz::ayuda_de(const Button& b) const {
-    Ayuda a;
-    auto figuras = [&](std::string_view kind, bool con_alcance) {
-        const Ficha* f = ficha(kind);
-        if (!f) return;
-        a.titulo = f->titulo;
-        a.precio = f->precio;
-        std::string linea;
-        if (f->datos) {
-            for (const Dato& d : f->datos()) linea += (linea.empty() ? "" : " · ") + d.nombre + " " + std::to_string(d.valor);
-        }
-        if (!linea.empty()) a.lineas.push_back(linea);
-        const double r = con_alcance ? alcance_de(kind) : 0;
-        if (r > DISTANCIA) a.lineas.push_back("Alcance " + std::to_string(static_cast<int>(r)) + " px");
-    };
-    const Ofertante* dueno = ofertante_de(b);
-    const auto o = dueno ? dueno->oferta(b) : std::nullopt;
-    if (!o) return a;
-    switch (o->que) {
-        case Oferta::Que::Compra:
-            figuras(o->clase, false);
-            if (es_torre(o->clase)) a.lineas.push_back("Alcance " + std::to_string(static_cast<int>(torre_de(o->clase).alcance)) + " px");
-            break;
-        case Oferta::Que::Recluta: figuras(o->clase, true); break;
-        case Oferta::Que::Mejora: {
-            if (!o->vende) break;
-            const Ficha* f = ficha(o->clase);
-            a.titulo = "Mejora" + std::string(f ? ": " + f->titulo : "");
-            a.precio = o->precio;
-            a.lineas.push_back("Un tirador más (" + std::to_string(o->nivel) + " de " + std::to_string(o->niveles) + ")");
-            break;
-        }
-        case Oferta::Que::Abre: break;
-    }
-    return a;
-}
 
 void interfaz::alcance_y_ayuda() {
     const Vec2 p = tree()->pointer();
@@ -253,17 +192,7 @@ void interfaz::alcance_y_ayuda() {
     const Ayuda a = ayuda_de(*ayuda);
     globo_->set_visible(!a.titulo.empty());
     if (a.titulo.empty()) return;
-    globo_->find_as<Label>("titulo")->set_text(a.titulo);
-    globo_->find_as<Label>("precio")->set_text(std::to_string(a.precio));
-    for (int i = 1; i <= 2; ++i) {
-        const std::size_t k = static_cast<std::size_t>(i - 1);
-        globo_->find_as<Label>("linea" + std::to_string(i))->set_text(k < a.lineas.size() ? a.lineas[k] : "");
-    }
-    // Beside the pointer, kept on the screen.
-    Vec2 donde = p + JUNTO;
-    donde.x = std::min(donde.x, PANTALLA.x - GLOBO.x);
-    donde.y = std::min(donde.y, PANTALLA.y - GLOBO.y);
-    globo_->set_position(donde);
+    muestra_globo(a, *ayuda);
 }
 
 // --- the next wave ---

@@ -1,7 +1,8 @@
 #pragma once
-// What the battle shows the player beyond the battlefield itself, all of it display only: the
-// tooltip of the purchase, recruit or upgrade button under the pointer (name, price and the
-// kind's own figures), the range of a tower under the pointer or open, or of the tower a
+// What the battle shows the player beyond the battlefield itself, all of it display only and
+// out of the battle's digest: the tooltip of the purchase, recruit or upgrade button under the
+// pointer (name, price, coins short and the kind's own figures, in a box sized to them beside
+// the menu it serves), the range of a tower under the pointer or open, or of the tower a
 // purchase button would build, greyed purchases the purse does not cover (they can still be
 // pressed: the refusal sound is the rule), the kinds of the next wave beside the next-wave
 // shield, and the battle's statistics in the pause screen and under the game-over banner.
@@ -28,25 +29,34 @@ public:
     static constexpr int ICONOS = 6;        // kinds shown in the wave preview
     static constexpr double ICONO = 46;     // their height, px
     static constexpr engine::Color GRIS{0.45, 0.45, 0.45, 1.0};  // a purchase the purse does not cover
-    static constexpr engine::Vec2 PANTALLA{1920, 1080};  // the logical screen the tooltip stays on
-    static constexpr engine::Vec2 GLOBO{470, 180};       // the tooltip's size
-    static constexpr engine::Vec2 JUNTO{28, 28};         // the tooltip's corner from the pointer
+    static constexpr double MARGEN = 24;                 // from the tooltip's edge to its text
+    static constexpr double HUECO = 10;                  // between the tooltip and the menu it serves
+    static constexpr int LINEAS = 4;                     // the tooltip's lines of figures
+    static constexpr double FILA_TITULO = 64;            // the title's row, from the top
+    static constexpr double FILA = 34;                   // each line below it
     static constexpr double RADIO_ALCANCE = 100;         // the range picture's radius, px
-    static constexpr double DISTANCIA = 100;             // a recruit reaching farther is a shooter: its tooltip tells it
 
     static const Methods& methods();
     static engine::Requirements requisitos(const Nombre&);
 
     void ready() override;
     void frame_update(double dt) override;
+    bool in_digest() const override { return false; }  // display only: no battle depends on it
 
     // What the tooltip says of a button, or an empty title for none.
     struct Ayuda {
         std::string titulo;
         int precio = 0;
         std::vector<std::string> lineas;
+        int falta = 0;  // coins short of the price
     };
     Ayuda ayuda_de(const engine::Button& b) const;
+    // Where the tooltip of `b` goes, and its size: beside the open menu that `b` belongs to,
+    // never over one of its buttons, and on the screen.
+    struct Caja {
+        engine::Vec2 esquina, tamano;
+    };
+    Caja caja_de(const Ayuda& a, const engine::Button& b) const;
 
 private:
     struct Torre {
@@ -62,10 +72,10 @@ private:
     };
     bool vigila();  // true when the watched buttons were found again
     const Torre& torre_de(std::string_view kind) const;
-    double alcance_de(std::string_view kind) const;  // a unit template's reach, px
     const engine::Picture* icono_de(std::string_view kind) const;
     void precios();
     void alcance_y_ayuda();
+    void muestra_globo(const Ayuda& a, const engine::Button& b);
     void avance();
     void estadisticas();
 
@@ -85,7 +95,6 @@ private:
     // button changes what they show, and each of those changes the purse or the buttons.
     int monedas_vistas_ = -1;
     mutable std::map<std::string, Torre, std::less<>> torres_;
-    mutable std::map<std::string, double, std::less<>> alcances_;
     mutable std::map<std::string, const engine::Picture*, std::less<>> iconos_;
 };
 
