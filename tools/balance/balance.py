@@ -72,12 +72,12 @@ ARCHERS = "torre_arqueros"
 HUT = "casucha"
 
 DESCRIPTION = {
-    "torres": "towers only, on road-side slots, random order and mix, upgrades interleaved, waves called at once",
+    "torres": "towers only, on road-side slots, random order and mix (each kind at least once where there are slots for all), upgrades interleaved, waves called at once",
     "casuchas": "towers plus one or two huts, 2-3 recruits each posted on the road and replaced as they fall",
     "una_clase": "one tower kind only, on road-side slots, with upgrades",
     "mejora_primero": "upgrade first: each tower to its top rank before the next one",
     "a_lo_ancho": "spread wide: every chosen slot built before any upgrade",
-    "ahorra": "saving for upgrades: after its first building, each new building waits for its price plus a reserve of 100-300 coins",
+    "ahorra": "saving for upgrades: after its first two buildings, each new building waits for its price plus a reserve of 100-300 coins",
     "espera": "waiting: towers as 'torres', the next wave called 5-20 s after the shield shows",
     "nada": "doing nothing, waves called at once",
     "una_arqueros": "one archers tower on a road-side slot, no upgrades, all battle (one battle per slot)",
@@ -153,10 +153,13 @@ class Juego:
         return max(FRAMES, starts[last["wave"]] + self.unit * last["last_entry"] + tail)
 
 
+SAVER_FIRST = 2  # buildings a saving player puts up at once, before it starts saving
+
+
 def saving(s, order, built):
-    """The coins a saving player keeps back before an order: it saves up for upgrades, so a
-    new building waits for its price and the reserve once its first building stands."""
-    return s["reserve"] if built and order[0] == "build" else 0
+    """The coins a saving player keeps back before an order: it saves up for upgrades, so once
+    its first buildings stand a new building waits for its price and the reserve."""
+    return s["reserve"] if len(built) >= SAVER_FIRST and order[0] == "build" else 0
 
 
 def distancia_a_carriles(p, lanes):
@@ -184,8 +187,16 @@ def estrategia(juego, family, index, seed):
     slots = list(juego.roadside)
     rng.shuffle(slots)
 
+    def mix(n, kinds):
+        """n tower kinds in a random order and mix: every kind at least once when there is
+        room for it, as a player who has seen what each kind is good for builds them."""
+        out = list(kinds)[:n] if n >= len(kinds) else []
+        out += [rng.choice(kinds) for _ in range(n - len(out))]
+        rng.shuffle(out)
+        return out
+
     def towers(chosen, kinds, interleave=True, upgrade_first=False):
-        builds = [("build", sl, rng.choice(kinds)) for sl in chosen]
+        builds = [("build", sl, k) for sl, k in zip(chosen, mix(len(chosen), kinds))]
         if upgrade_first:
             return [o for b in builds for o in (b, ("upgrade", b[1]), ("upgrade", b[1]))]
         ups = [("upgrade", b[1]) for b in builds for _ in juego.upgrades[b[2]]]
