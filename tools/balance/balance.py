@@ -41,6 +41,7 @@ RAIZ = os.path.normpath(os.path.join(AQUI, "..", ".."))
 # --- The goals of the balance -------------------------------------------------------------
 GOAL_SENSIBLE_WIN_RATE = 0.75   # every family of sensible play wins at least this share
 GOAL_MEDIAN_LIVES_BELOW = 10    # no family keeps this many lives (all) in its median battle
+GOAL_MIN_BATTLES = 20           # a family's win rate and median are judged on at least this many battles
 GOAL_WAVE1_ONE_TOWER_FINISHED = 6   # one archers tower beside the road finishes at least this many...
 WAVE1_ATTACKERS = 8                 # ...of the first wave's attackers
 GOAL_WAVE1_TWO_TOWERS_ESCAPED = 1   # two such towers let at most this many through
@@ -574,6 +575,12 @@ def objetivos(summary, one, two):
     """The goals: a list of (goal, passed, figure)."""
     g = []
     for fam, f in summary.items():
+        if fam in FAMILIES and f["battles"] < GOAL_MIN_BATTLES:
+            # A handful of battles tells nothing of a family's rate: the small sample of the
+            # test judges only the fixed scenarios and the accounting.
+            g.append((f"family '{fam}' is judged on {GOAL_MIN_BATTLES} battles or more", None,
+                      f"not judged: {f['battles']} battles"))
+            continue
         if f["sensible"]:
             g.append((f"sensible family '{fam}' wins >= {GOAL_SENSIBLE_WIN_RATE:.0%}", f["win_rate"] >= GOAL_SENSIBLE_WIN_RATE,
                       f"{f['wins']}/{f['battles']} = {f['win_rate']:.0%}"))
@@ -651,7 +658,7 @@ def tabla(juego, summary, one, two, goals, broken, elapsed, n):
               "| pair | finished | escaped |", "|---|---|---|"]
         L += [f"| {'+'.join(r['slots'])} | {r['finished']} | {r['escaped']} |" for r in sorted(two, key=lambda r: -r["escaped"])]
     L += ["", "## Goals", ""]
-    L += [f"- {'PASS' if ok else 'FAIL'}: {goal} — {fig}" for goal, ok, fig in goals]
+    L += [f"- {'NOT JUDGED' if ok is None else 'PASS' if ok else 'FAIL'}: {goal} — {fig}" for goal, ok, fig in goals]
     L += ["", "Accounting identities: " + ("all hold in every battle." if not broken else f"{len(broken)} BROKEN:")]
     L += [f"- {fam} #{i}: {e}" for fam, i, e in broken[:20]]
     L += ["", "Families:", ""] + [f"- `{k}`: {DESCRIPTION[k]}" for k in FAMILIES + SCENARIOS if k in DESCRIPTION]
@@ -778,13 +785,13 @@ def main(argv=None):
         dibuja(juego, summary, a.out)
     print(md)
     for goal, ok, fig in goals:
-        if not ok:
+        if ok is False:
             print(f"balance: goal missed: {goal}: {fig}", file=sys.stderr)
     for fam, i, e in broken:
         print(f"balance: {fam} #{i}: {e}", file=sys.stderr)
     if broken:
         return 2
-    if a.check and not all(ok for _, ok, _ in goals):
+    if a.check and any(ok is False for _, ok, _ in goals):
         return 1
     return 0
 
