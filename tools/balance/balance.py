@@ -49,8 +49,9 @@ WAVE1_BUY_BY = 5 * 60               # the wave-1 towers are bought within the fi
 # --- How the players play -----------------------------------------------------------------
 ROADSIDE_PX = 200      # a slot is beside the road when its building stands this near every lane
 HUECO = 30             # frames between two orders, as a player's hand needs
+ORDER_FRAMES = 2       # an order's clicks after its first (a recruit: open the hut, buy, post)
 POST_PX = 250          # recruits are posted on the road at most this far from their hut
-CLEAR_PX = 70          # and at least this far from any slot (whose button a click would hit)...
+CLEAR_PX = 20          # and at least this far from any button (a slot's, the HUD's, the shield)...
 CLEAR_BUILDING_PX = 150  # ...and this far from any building (a hut's or tower's picture is its button)
 WAIT_SECONDS = (5, 20) # the waiting players press the shield this long after it shows
 SAVING = (100, 300)    # the saving players keep this much in the purse beyond each price
@@ -112,12 +113,31 @@ class Juego:
         self.slots = {s["name"]: (s["x"], s["y"]) for s in c["slots"]}
         self.building = {n: (x, y - h) for n, (x, y) in self.slots.items()}
         self.road_distance = {n: distancia_a_carriles(p, self.lanes) for n, p in self.building.items()}
+        self._buttons = None
         self.roadside = sorted((n for n, d in self.road_distance.items() if d <= ROADSIDE_PX), key=self.road_distance.get)
 
+    def buttons_on_screen(self):
+        """The buttons of the battle's screen that take input (the slots, the HUD and the
+        next-wave shield), as the game reports them: (x, y, w, h) rectangles. Read once, from a
+        run to the first frame the shield shows."""
+        if self._buttons is None:
+            w = self.waves[0]
+            frames = self.unit * (w["button"] or 0) + 2
+            with tempfile.TemporaryDirectory() as d:
+                rp = os.path.join(d, "r.json")
+                subprocess.run([self.binary, "--headless", "--frames", str(frames), "--scene", "principal", "--report", rp],
+                               check=True, capture_output=True)
+                report = json.load(open(rp))
+            self._buttons = [(b["x"], b["y"], b["w"], b["h"]) for b in report["buttons"]]
+        return self._buttons
+
     def posts(self, slot):
-        """Points on the road a recruit of the hut on `slot` may be posted at."""
+        """Points on the road a recruit of the hut on `slot` may be posted at: inside its
+        circle, and clear of every slot, building and button a click there would otherwise
+        be meant for (the circle takes the click all the same while a recruit waits)."""
         hx, hy = self.building[slot]
-        stands = [(p, CLEAR_PX) for p in self.slots.values()] + [(p, CLEAR_BUILDING_PX) for p in self.building.values()]
+        stands = [(p, CLEAR_BUILDING_PX) for p in self.building.values()]
+        rects = self.buttons_on_screen()
         out = []
         for lane in self.lanes:
             for (ax, ay), (bx, by) in zip(lane, lane[1:]):
@@ -129,6 +149,9 @@ class Juego:
                     if math.hypot(p[0] - hx, p[1] - hy) > POST_PX:
                         continue
                     if any(math.hypot(p[0] - x, p[1] - y) < clear for (x, y), clear in stands):
+                        continue
+                    if any(x - CLEAR_PX <= p[0] <= x + w + CLEAR_PX and y - CLEAR_PX <= p[1] <= y + h + CLEAR_PX
+                           for x, y, w, h in rects):
                         continue
                     out.append(p)
         return sorted(set(out))
@@ -297,18 +320,24 @@ def script_text(lines, auto):
     return "\n".join(head + [f"{f} {e}" for f, e in sorted(lines, key=lambda l: l[0])]) + "\n"
 
 
-def busca(juego, s, lines, needs, frames):
+def busca(juego, s, lines, needs, frames, posted=None):
     """Replays the battle with `lines` and answers the first frame at which one of `needs`
     is met, each a (from, price, kind, nth): the purse holds `price` in a frame >= from and,
     with a kind, after the nth fall (0 on) of that kind. Answers (frame, index of the need)
-    or None; stops the replay as soon as it knows."""
+    or None; stops the replay as soon as it knows. The frames of the recruits posted go into
+    `posted`.
+
+    A player gives no order once the battle is over (the lives run out, or the victory panel
+    shows), nor one whose frames it would overtake: its last click could fall on the panel's
+    buttons (*Jugar otra vez* starts the battle again). So a frame found is answered only once
+    the trace has gone ORDER_FRAMES past it with the battle still on."""
     with tempfile.NamedTemporaryFile("w", suffix=".txt", delete=False) as fh:
         fh.write(script_text(lines, s["wait"] == 1))
         path = fh.name
     p = subprocess.Popen([juego.binary, "--headless", "--frames", str(frames), "--scene", "principal", "--script", path,
                           "--trace", "/dev/stdout"], stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
     coins, last, falls = juego.coins, 0, {}
-    answer = None
+    answer, found, over = None, None, False
 
     def check(upto):
         # The frames last+1 .. upto all start with `coins` in the purse.
@@ -326,27 +355,37 @@ def busca(juego, s, lines, needs, frames):
     try:
         for line in p.stdout:
             parts = line.split()
+            if len(parts) < 2:
+                continue
             fr = int(parts[0])
             if fr > last:
-                answer = check(fr)
-                if answer:
+                if found is None:
+                    found = check(fr)
+                if found is not None and fr > found[0] + ORDER_FRAMES:
+                    answer = found
                     break
                 last = fr
             if parts[1] == "coins":
                 coins = int(parts[2])
             elif parts[1] == "fall":
                 falls.setdefault(parts[2], []).append(fr)
+            elif parts[1] == "recruit" and posted is not None:
+                posted.add(fr)
+            elif (parts[1] == "lives" and int(parts[2]) <= 0) or parts[1] == "victory":
+                over = True
+                break
         else:
-            answer = check(frames)
+            answer = found if found is not None else check(frames)
     finally:
-        if answer is not None and p.poll() is None:
+        killed = p.poll() is None and (answer is not None or over)
+        if killed:
             p.kill()
         p.stdout.close()
         err = p.stderr.read()
         p.stderr.close()
         code = p.wait()
         os.unlink(path)
-    if answer is None and code != 0:
+    if code != 0 and not killed:
         raise RuntimeError(f"replay failed ({code}): {err.strip()}")
     return answer
 
@@ -372,7 +411,13 @@ def planea(juego, s):
                     needs.append((desde, juego.price[k], k, answered.get(k, 0)))
         if not needs:
             break
-        got = busca(juego, s, lines, needs, s["frames"])
+        posted = set()
+        got = busca(juego, s, lines, needs, s["frames"], posted)
+        # Every recruit bought so far stands at its post: none is left waiting in its circle,
+        # where it would take the next clicks (the hut's own button among them).
+        waiting = [f for f, e in lines if e.startswith("click") and f not in posted and (got is None or f < got[0])]
+        if waiting:
+            raise RuntimeError(f"the recruit bought for the click of frame {waiting[0]} was not posted")
         if got is None:
             break
         f, i = got
