@@ -320,12 +320,12 @@ def script_text(lines, auto):
     return "\n".join(head + [f"{f} {e}" for f, e in sorted(lines, key=lambda l: l[0])]) + "\n"
 
 
-def busca(juego, s, lines, needs, frames, posted=None):
+def busca(juego, s, lines, needs, frames, seen=None):
     """Replays the battle with `lines` and answers the first frame at which one of `needs`
     is met, each a (from, price, kind, nth): the purse holds `price` in a frame >= from and,
     with a kind, after the nth fall (0 on) of that kind. Answers (frame, index of the need)
-    or None; stops the replay as soon as it knows. The frames of the recruits posted go into
-    `posted`.
+    or None; stops the replay as soon as it knows. Into `seen` go the frames of the recruits
+    posted ("posted") and the frame the battle ended in ("end"), when the replay saw them.
 
     A player gives no order once the battle is over (the lives run out, or the victory panel
     shows), nor one whose frames it would overtake: its last click could fall on the panel's
@@ -369,10 +369,12 @@ def busca(juego, s, lines, needs, frames, posted=None):
                 coins = int(parts[2])
             elif parts[1] == "fall":
                 falls.setdefault(parts[2], []).append(fr)
-            elif parts[1] == "recruit" and posted is not None:
-                posted.add(fr)
+            elif parts[1] == "recruit" and seen is not None:
+                seen["posted"].add(fr)
             elif (parts[1] == "lives" and int(parts[2]) <= 0) or parts[1] == "victory":
                 over = True
+                if seen is not None:
+                    seen["end"] = fr
                 break
         else:
             answer = found if found is not None else check(frames)
@@ -411,14 +413,18 @@ def planea(juego, s):
                     needs.append((desde, juego.price[k], k, answered.get(k, 0)))
         if not needs:
             break
-        posted = set()
-        got = busca(juego, s, lines, needs, s["frames"], posted)
+        seen = {"posted": set(), "end": None}
+        got = busca(juego, s, lines, needs, s["frames"], seen)
+        posted = seen["posted"]
         # Every recruit bought so far stands at its post: none is left waiting in its circle,
         # where it would take the next clicks (the hut's own button among them).
         waiting = [f for f, e in lines if e.startswith("click") and f not in posted and (got is None or f < got[0])]
         if waiting:
             raise RuntimeError(f"the recruit bought for the click of frame {waiting[0]} was not posted")
         if got is None:
+            if seen["end"] is not None:
+                # Nor does a player call a wave once the battle is over.
+                lines = [(f, e) for f, e in lines if not (e == "press siguiente" and f >= seen["end"])]
             break
         f, i = got
         if needs[i][2] is None:

@@ -16,6 +16,7 @@ AQUI = os.path.dirname(os.path.abspath(__file__))
 JUEGO = sys.argv[1] if len(sys.argv) > 1 else os.path.join(AQUI, "..", "..", "build", "atalaya")
 FRAMES = 90000
 HUECO = 30  # frames between two orders, as a player would need
+ORDEN = 2   # frames an order takes after its first (a recruit: open the hut, buy, post)
 
 SLOTS = {1: (300, 700), 2: (640, 790), 3: (420, 590), 4: (830, 480), 5: (1000, 720), 6: (760, 230),
          7: (1150, 430), 8: (1300, 640), 9: (1470, 300), 10: (1760, 620), 11: (1480, 870), 12: (1720, 210)}
@@ -87,13 +88,37 @@ def monedas(traza):
     return out
 
 
-def primer_frame(coins, precio, desde):
-    """The first frame from `desde` on at which the purse holds `precio`, or None."""
+def fin(traza):
+    """The frame the battle ends in (the lives run out or the victory panel shows), or None."""
+    for l in traza:
+        if (l[1] == "lives" and int(l[2]) <= 0) or l[1] == "victory":
+            return int(l[0])
+    return None
+
+
+def primer_frame(coins, precio, desde, acaba):
+    """The first frame from `desde` on at which the purse holds `precio`, or None. None too
+    once the battle is over: a player gives no more orders then, and an order's last click
+    (ORDEN frames after its first) must come before it, where it cannot fall on the panel's
+    buttons."""
     for i, (fr, c) in enumerate(coins):
         hasta = coins[i + 1][0] if i + 1 < len(coins) else FRAMES
         if c >= precio and hasta > desde:
-            return max(fr + 1, desde)
+            f = max(fr + 1, desde)
+            return f if acaba is None or f + ORDEN < acaba else None
     return None
+
+
+def comprueba(traza, guion):
+    """Every purchase of the script shows in the trace in its frame: a building, an upgrade,
+    a recruit at its post (none left waiting in its circle, where it would take the clicks)."""
+    hechos = {(int(l[0]), l[1]) for l in traza if l[1] in ("build", "upgrade", "recruit")}
+    for linea in guion:
+        f, accion, que = linea.split()[:3]
+        que = accion if accion == "click" else que
+        evento = {"click": "recruit", "upgradear": "upgrade"}.get(que, "build" if que.startswith("comprar_") else None)
+        if evento and (int(f), evento) not in hechos:
+            sys.exit(f"planifica: the order '{linea}' did not land: no '{evento}' in its frame")
 
 
 def main():
@@ -103,7 +128,8 @@ def main():
     atendidas = 0          # falls of guarded kinds already answered
     while True:
         traza = juega(guion)
-        coins = monedas(traza)
+        comprueba(traza, guion)
+        coins, acaba = monedas(traza), fin(traza)
         caidas = [(int(l[0]), l[2]) for l in traza if l[1] == "fall" and l[2] in guardias]
         candidatos = []
         if atendidas < len(caidas):
@@ -111,7 +137,7 @@ def main():
             slot, posts = guardias[kind]
             post = posts[sum(1 for _, k in caidas[:atendidas] if k == kind) % len(posts)]
             orden = ("recruit", slot, kind, post)
-            f = primer_frame(coins, RECLUTA[kind][1], max(desde, fr + 1))
+            f = primer_frame(coins, RECLUTA[kind][1], max(desde, fr + 1), acaba)
             if f is not None:
                 candidatos.append((f, orden, True))
         while pendientes and pendientes[0][0] == "keep":
@@ -120,7 +146,7 @@ def main():
                 guardias[kind] = (slot, posts)
         if pendientes:
             _, precio = lineas(pendientes[0], 0, dict(mejoras))
-            f = primer_frame(coins, precio, desde)
+            f = primer_frame(coins, precio, desde, acaba)
             if f is not None:
                 candidatos.append((f, pendientes[0], False))
         if not candidatos:
