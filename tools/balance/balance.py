@@ -7,7 +7,9 @@ slot, upgrade a tower, recruit a defender at a hut and post it on the road) and 
 calling the waves (at once, or some seconds after the next-wave shield shows). Each order is
 placed at the first frame, after the one before it and a short human gap, at which the purse
 holds its price: the battle is replayed with the orders placed so far and the coins read from
-the trace as it is written; the game is deterministic, so the script is exact. Then the whole
+the trace as it is written; the game is deterministic, so the script is exact. No order is
+given once the battle is over (the lives run out or the victory panel shows), and every
+recruit bought is posted, by a click inside its circle, before the next order. Then the whole
 battle is played once more for its report and trace.
 
 What the game is made of (kinds, prices, upgrade prices, the hut's menu, slots, lanes, waves,
