@@ -7,7 +7,9 @@ slot, upgrade a tower, recruit a defender at a hut and post it on the road) and 
 calling the waves (at once, or some seconds after the next-wave shield shows). Each order is
 placed at the first frame, after the one before it and a short human gap, at which the purse
 holds its price: the battle is replayed with the orders placed so far and the coins read from
-the trace as it is written; the game is deterministic, so the script is exact. Then the whole
+the trace as it is written; the game is deterministic, so the script is exact. No order is
+given once the battle is over (the lives run out or the victory panel shows), and every
+recruit bought is posted, by a click inside its circle, before the next order. Then the whole
 battle is played once more for its report and trace.
 
 What the game is made of (kinds, prices, upgrade prices, the hut's menu, slots, lanes, waves,
@@ -50,8 +52,9 @@ WAVE1_BUY_BY = 5 * 60               # the wave-1 towers are bought within the fi
 # --- How the players play -----------------------------------------------------------------
 ROADSIDE_PX = 200      # a slot is beside the road when its building stands this near every lane
 HUECO = 30             # frames between two orders, as a player's hand needs
+ORDER_FRAMES = 2       # an order's clicks after its first (a recruit: open the hut, buy, post)
 POST_PX = 250          # recruits are posted on the road at most this far from their hut
-CLEAR_PX = 70          # and at least this far from any slot (whose button a click would hit)...
+CLEAR_PX = 20          # and at least this far from any button (a slot's, the HUD's, the shield)...
 CLEAR_BUILDING_PX = 150  # ...and this far from any building (a hut's or tower's picture is its button)
 WAIT_SECONDS = (5, 20) # the waiting players press the shield this long after it shows
 SAVING = (100, 300)    # the saving players keep this much in the purse beyond each price
@@ -113,12 +116,70 @@ class Juego:
         self.slots = {s["name"]: (s["x"], s["y"]) for s in c["slots"]}
         self.building = {n: (x, y - h) for n, (x, y) in self.slots.items()}
         self.road_distance = {n: distancia_a_carriles(p, self.lanes) for n, p in self.building.items()}
+        self._buttons = None
+        self.where = {}
         self.roadside = sorted((n for n, d in self.road_distance.items() if d <= ROADSIDE_PX), key=self.road_distance.get)
 
+    def buttons_on_screen(self):
+        """The buttons of the battle's screen that take input (the slots, the HUD and the
+        next-wave shield), as the game reports them: (x, y, w, h) rectangles. Read once, from a
+        run to the first frame the shield shows."""
+        if self._buttons is None:
+            w = self.waves[0]
+            frames = self.unit * (w["button"] or 0) + 2
+            with tempfile.TemporaryDirectory() as d:
+                rp = os.path.join(d, "r.json")
+                subprocess.run([self.binary, "--headless", "--frames", str(frames), "--scene", "principal", "--report", rp],
+                               check=True, capture_output=True)
+                report = json.load(open(rp))
+            self._buttons = [(b["x"], b["y"], b["w"], b["h"]) for b in report["buttons"]]
+        return self._buttons
+
+    def report_after(self, script, frames):
+        """The report of a short run of `script` (lines "F EVENT") from the battle's start."""
+        with tempfile.TemporaryDirectory() as d:
+            sp, rp = os.path.join(d, "s.txt"), os.path.join(d, "r.json")
+            with open(sp, "w") as fh:
+                fh.write("\n".join(script) + "\n")
+            subprocess.run([self.binary, "--headless", "--frames", str(frames), "--scene", "principal", "--script", sp,
+                            "--report", rp], check=True, capture_output=True)
+            return json.load(open(rp))
+
+    def mira(self):
+        """Where a player clicks for each order on each road-side slot: the centre of each
+        button as the game reports it on the screen (`buttons`), with the menu open. A menu
+        near an edge opens below its building or slides along, so these are read, not worked
+        out. Answers {(slot, button name): (x, y)}."""
+        where = {}
+
+        def centres(report, names, slot):
+            for b in report["buttons"]:
+                if b["name"] in names:
+                    where[(slot, b["name"])] = (round(b["x"] + b["w"] / 2), round(b["y"] + b["h"] / 2))
+
+        base = {b["name"]: b for b in self.report_after([], 1)["buttons"]}
+        for sl in self.roadside:
+            b = base[sl]
+            where[(sl, sl)] = (round(b["x"] + b["w"] / 2), round(b["y"] + b["h"] / 2))
+            centres(self.report_after([f"1 press {sl}"], 1), set(self.menu.values()), sl)
+            x, y = (round(v) for v in self.building[sl])
+            for kind, button in self.menu.items():
+                opens = "casucha_boton" if kind == HUT else "abreupgrade"
+                inside = [f"boton{n}" for n in self.recruits.values()] if kind == HUT else ["upgradear"]
+                r = self.report_after([f"1 press {sl}", f"2 press {button}"], 2)
+                centres(r, {opens}, (sl, kind))
+                r = self.report_after([f"1 press {sl}", f"2 press {button}", f"3 press {opens} {x} {y}"], 3)
+                centres(r, set(inside), (sl, kind))
+        self.where = where
+        return where
+
     def posts(self, slot):
-        """Points on the road a recruit of the hut on `slot` may be posted at."""
+        """Points on the road a recruit of the hut on `slot` may be posted at: inside its
+        circle, and clear of every slot, building and button a click there would otherwise
+        be meant for (the circle takes the click all the same while a recruit waits)."""
         hx, hy = self.building[slot]
-        stands = [(p, CLEAR_PX) for p in self.slots.values()] + [(p, CLEAR_BUILDING_PX) for p in self.building.values()]
+        stands = [(p, CLEAR_BUILDING_PX) for p in self.building.values()]
+        rects = self.buttons_on_screen()
         out = []
         for lane in self.lanes:
             for (ax, ay), (bx, by) in zip(lane, lane[1:]):
@@ -130,6 +191,9 @@ class Juego:
                     if math.hypot(p[0] - hx, p[1] - hy) > POST_PX:
                         continue
                     if any(math.hypot(p[0] - x, p[1] - y) < clear for (x, y), clear in stands):
+                        continue
+                    if any(x - CLEAR_PX <= p[0] <= x + w + CLEAR_PX and y - CLEAR_PX <= p[1] <= y + h + CLEAR_PX
+                           for x, y, w, h in rects):
                         continue
                     out.append(p)
         return sorted(set(out))
@@ -276,9 +340,10 @@ def escenarios(juego, families):
 JUEGO = None  # in each worker
 
 
-def _init(binary):
+def _init(binary, where):
     global JUEGO
     JUEGO = Juego(binary)
+    JUEGO.where = where
 
 
 def order_price(juego, order, built, ups):
@@ -291,17 +356,21 @@ def order_price(juego, order, built, ups):
 def lineas(juego, order, f, built, ups):
     """The script lines of `order` given at frame f; the planner's books (`built`, slot ->
     kind, and `ups`, slot -> upgrades bought) brought up to date."""
+    def click(key, name):
+        x, y = juego.where[(key, name)]
+        return f"click {x} {y}"
+
+    sl = order[1]
     if order[0] == "build":
-        _, sl, kind = order
+        kind = order[2]
         built[sl] = kind
-        return [(f, f"press {sl}"), (f + 1, f"press {juego.menu[kind]}")]
-    x, y = (round(v) for v in juego.building[order[1]])
+        return [(f, click(sl, sl)), (f + 1, click(sl, juego.menu[kind]))]
+    at = (sl, built[sl])
     if order[0] == "upgrade":
-        ups[order[1]] = ups.get(order[1], 0) + 1
-        return [(f, f"press abreupgrade {x} {y}"), (f + 1, f"press upgradear {x} {y}")]
-    _, sl, kind, (px, py) = order
-    return [(f, f"press casucha_boton {x} {y}"), (f + 1, f"press boton{juego.recruits[kind]} {x} {y}"),
-            (f + 2, f"click {px} {py}")]
+        ups[sl] = ups.get(sl, 0) + 1
+        return [(f, click(at, "abreupgrade")), (f + 1, click(at, "upgradear"))]
+    _, _, kind, (px, py) = order
+    return [(f, click(at, "casucha_boton")), (f + 1, click(at, f"boton{juego.recruits[kind]}")), (f + 2, f"click {px} {py}")]
 
 
 def script_text(lines, auto):
@@ -309,18 +378,24 @@ def script_text(lines, auto):
     return "\n".join(head + [f"{f} {e}" for f, e in sorted(lines, key=lambda l: l[0])]) + "\n"
 
 
-def busca(juego, s, lines, needs, frames):
+def busca(juego, s, lines, needs, frames, seen=None):
     """Replays the battle with `lines` and answers the first frame at which one of `needs`
     is met, each a (from, price, kind, nth): the purse holds `price` in a frame >= from and,
     with a kind, after the nth fall (0 on) of that kind. Answers (frame, index of the need)
-    or None; stops the replay as soon as it knows."""
+    or None; stops the replay as soon as it knows. Into `seen` go the purchases the replay saw
+    ("done": (frame, build, upgrade or recruit)) and the frame the battle ended in ("end").
+
+    A player gives no order once the battle is over (the lives run out, or the victory panel
+    shows), nor one whose frames it would overtake: its last click could fall on the panel's
+    buttons (*Jugar otra vez* starts the battle again). So a frame found is answered only once
+    the trace has gone ORDER_FRAMES past it with the battle still on."""
     with tempfile.NamedTemporaryFile("w", suffix=".txt", delete=False) as fh:
         fh.write(script_text(lines, s["wait"] == 1))
         path = fh.name
     p = subprocess.Popen([juego.binary, "--headless", "--frames", str(frames), "--scene", "principal", "--script", path,
                           "--trace", "/dev/stdout"], stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
     coins, last, falls = juego.coins, 0, {}
-    answer = None
+    answer, found, over = None, None, False
 
     def check(upto):
         # The frames last+1 .. upto all start with `coins` in the purse.
@@ -338,27 +413,39 @@ def busca(juego, s, lines, needs, frames):
     try:
         for line in p.stdout:
             parts = line.split()
+            if len(parts) < 2:
+                continue
             fr = int(parts[0])
             if fr > last:
-                answer = check(fr)
-                if answer:
+                if found is None:
+                    found = check(fr)
+                if found is not None and fr > found[0] + ORDER_FRAMES:
+                    answer = found
                     break
                 last = fr
             if parts[1] == "coins":
                 coins = int(parts[2])
             elif parts[1] == "fall":
                 falls.setdefault(parts[2], []).append(fr)
+            elif parts[1] in ("build", "upgrade", "recruit") and seen is not None:
+                seen["done"].add((fr, parts[1]))
+            elif (parts[1] == "lives" and int(parts[2]) <= 0) or parts[1] == "victory":
+                over = True
+                if seen is not None:
+                    seen["end"] = fr
+                break
         else:
-            answer = check(frames)
+            answer = found if found is not None else check(frames)
     finally:
-        if answer is not None and p.poll() is None:
+        killed = p.poll() is None and (answer is not None or over)
+        if killed:
             p.kill()
         p.stdout.close()
         err = p.stderr.read()
         p.stderr.close()
         code = p.wait()
         os.unlink(path)
-    if answer is None and code != 0:
+    if code != 0 and not killed:
         raise RuntimeError(f"replay failed ({code}): {err.strip()}")
     return answer
 
@@ -371,6 +458,8 @@ def planea(juego, s):
     for f, sl in s.get("fixed", []):
         lines += lineas(juego, ("build", sl, ARCHERS), f, {}, {})
     built, ups, desde = {}, {}, 1
+    # What each order's clicks must do, in which frame: (frame, trace event).
+    lands = [(f + 1, "build") for f, _ in s.get("fixed", [])]
     pending = list(s["orders"])
     answered = {}   # kept kind -> falls answered so far
     replacements = 0
@@ -384,8 +473,19 @@ def planea(juego, s):
                     needs.append((desde, juego.price[k], k, answered.get(k, 0)))
         if not needs:
             break
-        got = busca(juego, s, lines, needs, s["frames"])
+        seen = {"done": set(), "end": None}
+        got = busca(juego, s, lines, needs, s["frames"], seen)
+        # Every order so far did what its clicks meant, in its frame: each recruit bought
+        # stands at its post, none left waiting in its circle (where it would take the next
+        # clicks, the hut's own button among them).
+        missed = [(f, e) for f, e in lands if (f, e) not in seen["done"] and (got is None or f < got[0]) and
+                  (seen["end"] is None or f < seen["end"])]
+        if missed:
+            raise RuntimeError(f"no {missed[0][1]} in frame {missed[0][0]}: an order's clicks did not land")
         if got is None:
+            if seen["end"] is not None:
+                # Nor does a player call a wave once the battle is over.
+                lines = [(f, e) for f, e in lines if not (e == "press siguiente" and f >= seen["end"])]
             break
         f, i = got
         if needs[i][2] is None:
@@ -396,7 +496,9 @@ def planea(juego, s):
             replacements += 1
             order = ("recruit", s["keep"][kind][0], kind, s["keep"][kind][1])
         lines += lineas(juego, order, f, built, ups)
+        lands.append((f + 2, "recruit") if order[0] == "recruit" else (f + 1, order[0]))
         desde = f + HUECO
+    s["_recruit_orders"] = sum(1 for _, e in lands if e == "recruit")
     return lines, len(pending)
 
 
@@ -485,7 +587,7 @@ def lee(juego, s, report, trace):
         "spawned": report["spawned"], "finished": fin, "escaped": esc, "escapes_by_wave": escapes_by_wave,
         "alive_attackers": sum(report["spawned"].values()) - n_fin - n_esc,
         "buildings": report["buildings"], "recruited": report["recruited"], "fallen": report["fallen"],
-        "spent": st["coins_spent"], "recruit_orders": sum(1 for f, e in s.get("_lines", []) if e.startswith("click")),
+        "spent": st["coins_spent"], "recruit_orders": s.get("_recruit_orders", 0),
         "recruit_events": recruit_events, "lives_curve": lives_at, "coins_curve": coins_at, "errors": errors,
     }
 
@@ -761,7 +863,7 @@ def main(argv=None):
     t0 = time.time()
     results = []
     progreso(0, len(tasks), t0)
-    with multiprocessing.Pool(max(1, a.jobs), initializer=_init, initargs=(a.game,)) as pool:
+    with multiprocessing.Pool(max(1, a.jobs), initializer=_init, initargs=(a.game, juego.mira())) as pool:
         for r in pool.imap_unordered(una, tasks):
             results.append(r)
             progreso(len(results), len(tasks), t0)
