@@ -77,7 +77,7 @@ HUT = "casucha"
 
 DESCRIPTION = {
     "torres": "towers only, on road-side slots, random order and mix (each kind at least once where there are slots for all), upgrades interleaved, waves called at once",
-    "casuchas": "towers plus one or two huts, 2-3 recruits each posted on the road and replaced as they fall",
+    "casuchas": "two tower orders first (builds or upgrades), then more towers and one or two huts, 2-3 recruits each posted on the road and replaced as they fall",
     "una_clase": "one tower kind only, on road-side slots, with upgrades",
     "mejora_primero": "upgrade first: each tower to its top rank before the next one",
     "a_lo_ancho": "spread wide: every chosen slot built before any upgrade",
@@ -303,7 +303,9 @@ def estrategia(juego, family, index, seed):
                 hut_orders.append(("recruit", h, kind, post))
                 keep[kind] = (h, post)
             s["keep"].update(keep)
-            at = rng.randint(0, min(3, len(orders)))
+            # Two towers first, as a player holds the first waves while it saves for a hut; the
+            # huts come among the next few orders.
+            at = rng.randint(min(2, len(orders)), min(4, len(orders)))
             orders[at:at] = hut_orders
         s["orders"] = orders
     if family == "espera":
