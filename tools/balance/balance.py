@@ -737,7 +737,7 @@ def tabla(juego, summary, one, two, goals, broken, elapsed, n):
         q = f["lives_kept"]
         kinds = ", ".join(f"{k} {v / f['battles']:.1f}" for k, v in list(f["escapes_by_kind"].items())[:3]) or "none"
         waves = ", ".join(f"{w}: {v / f['battles']:.1f}" for w, v in sorted(f["escapes_by_wave"].items(), key=lambda kv: -kv[1])[:3]) or "none"
-        L.append(f"| {fam}{'' if f['sensible'] else ' (fixed)'} | {f['battles']} | {f['win_rate']:.0%} | {q['median']:g} "
+        L.append(f"| {fam}{'' if f['sensible'] else ' (fixed)' if fam not in FAMILIES else ' (not held)'} | {f['battles']} | {f['win_rate']:.0%} | {q['median']:g} "
                  f"({q['min']:g} / {q['q1']:g} / {q['q3']:g} / {q['max']:g}) | {f['escapes_per_battle']:.1f} | {kinds} | {waves} | "
                  f"{f['coins_end']['median']:g} |")
     held = {fam: f["won_with_attackers_left"] for fam, f in summary.items() if f["won_with_attackers_left"]}
