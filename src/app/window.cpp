@@ -24,6 +24,7 @@
 #include "app/game.hpp"
 #include "app/frame_clock.hpp"
 #include "engine/nodes.hpp"
+#include "game/interfaz/musica.hpp"
 #include "platform/sdl_audio.hpp"
 #include "platform/sdl_window.hpp"
 #include "platform/sdl_video.hpp"
@@ -298,6 +299,10 @@ GameWindow::GameWindow(Desktop& desktop, std::unique_ptr<Game> game, const std::
       draw_timer_(desktop.renderer),
       game_(std::move(game)) {
     game_->tree.set_audio(audio_);
+    mixer_.play_music_from(assets.string(), [](const std::string& track, int layer) {
+        const atalaya::ArchivoMusica a = atalaya::archivo_de_musica(track, layer);
+        return platform::MixerMusic::File{track.empty() ? std::string() : a.ruta, a.repite};
+    });
     // ATALAYA_COPIAS=0 draws without the software renderer's turned copies and the pre-scaled
     // battlefield, "giros" with the copies only, "fondo" with the battlefield only.
     if (const char* c = std::getenv("ATALAYA_COPIAS")) {
@@ -381,6 +386,8 @@ void GameWindow::advance() {
     const double dt = static_cast<double>(now - last_) / static_cast<double>(SDL_GetPerformanceFrequency());
     last_ = now;
     frame_clock_.advance(game_->tree, dt);
+    atalaya::sigue_musica(game_->tree);
+    mixer_.update_music();
     window_frame_.on_frame();
     // A click zone that nobody listens to only keeps clicks from what lies under it (the
     // game-over panel's), and a backdrop only keeps a menu open: no hand over either.

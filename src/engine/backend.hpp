@@ -79,15 +79,47 @@ public:
     void set_muted(bool m) {
         muted_ = m;
         apply_gain(gain());
+        apply_music_gain(music_gain());
     }
     double gain() const { return muted_ ? 0.0 : static_cast<double>(level_) / LEVELS; }
 
+    // --- music: one track at a time, asked for by name ---
+    static constexpr int MUSIC_LEVELS = 10;  // music volume 0 (off) to 10 (full)
+    // Asks for a track ("" for none); asking again for the one playing changes nothing.
+    void play_track(const std::string& name) {
+        if (name == track_) return;
+        track_ = name;
+        change_music();
+    }
+    // A track's layer: 0 its calm one, 1 its tense one, where it has them.
+    void set_music_layer(int layer) {
+        layer = layer < 0 ? 0 : layer > 1 ? 1 : layer;
+        if (layer == layer_) return;
+        layer_ = layer;
+        change_music();
+    }
+    void set_music_volume(int v) {
+        music_volume_ = v < 0 ? 0 : v > MUSIC_LEVELS ? MUSIC_LEVELS : v;
+        apply_music_gain(music_gain());
+    }
+    const std::string& track() const { return track_; }
+    int music_layer() const { return layer_; }
+    int music_volume() const { return music_volume_; }
+    double music_gain() const { return muted_ ? 0.0 : static_cast<double>(music_volume_) / MUSIC_LEVELS; }
+
 protected:
     virtual void apply_gain(double /*gain*/) {}
+    // The track or its layer has changed: a sink that plays music goes over to track(), in
+    // music_layer().
+    virtual void change_music() {}
+    virtual void apply_music_gain(double /*gain*/) {}
 
 private:
     int level_ = LEVELS;
     bool muted_ = false;
+    std::string track_;
+    int layer_ = 0;
+    int music_volume_ = 7;
 };
 
 }  // namespace engine

@@ -120,6 +120,7 @@ bool MixerAudio::open() {
 }
 
 MixerAudio::~MixerAudio() {
+    music_.close();
     for (Mix_Chunk* c : chunks_) mix_->free_chunk(c);
     if (open_) mix_->close_audio();
 }
@@ -145,6 +146,14 @@ void MixerAudio::play(int handle) {
 }  // namespace platform
 
 namespace platform {
+
+void MixerAudio::play_music_from(std::string folder, MixerMusic::Files files) {
+    if (!open_) return;
+    music_.set_folder(std::move(folder));
+    music_.open(std::move(files));
+    music_.set_gain(music_gain());
+    music_.change(track(), music_layer());
+}
 
 void MixerAudio::apply_gain(double gain) {
     if (open_) mix_->volume(-1, static_cast<int>(gain * MIX_MAX_VOLUME + 0.5));

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/backend.hpp"
+#include "platform/sdl_music.hpp"
 
 struct Mix_Chunk;
 
@@ -34,9 +35,15 @@ public:
     ~MixerAudio() override;
     int load(const std::string& path) override;
     void play(int handle) override;
+    // Plays the music asked for, from `folder`, once the device is open.
+    void play_music_from(std::string folder, MixerMusic::Files files);
+    // Starts a track whose last one has faded out; every displayed frame.
+    void update_music() { music_.update(); }
 
 protected:
     void apply_gain(double gain) override;
+    void change_music() override { music_.change(track(), music_layer()); }
+    void apply_music_gain(double gain) override { music_.set_gain(gain); }
 
 private:
     const MixerLibrary* mix_ = nullptr;  // SDL2_mixer, loaded by open()
@@ -44,6 +51,7 @@ private:
     std::string error_;
     std::map<std::string, int> handles_;
     std::vector<Mix_Chunk*> chunks_;
+    MixerMusic music_;
 };
 
 }  // namespace platform
