@@ -301,7 +301,7 @@ GameWindow::GameWindow(Desktop& desktop, std::unique_ptr<Game> game, const std::
     game_->tree.set_audio(audio_);
     mixer_.play_music_from(assets.string(), [](const std::string& track, int layer) {
         const atalaya::ArchivoMusica a = atalaya::archivo_de_musica(track, layer);
-        return platform::MixerMusic::File{track.empty() ? std::string() : a.ruta, a.repite};
+        return platform::MixerMusic::File{a.ruta, a.repite};
     });
     // ATALAYA_COPIAS=0 draws without the software renderer's turned copies and the pre-scaled
     // battlefield, "giros" with the copies only, "fondo" with the battlefield only.

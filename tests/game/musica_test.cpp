@@ -126,6 +126,7 @@ TEST(Musica, EveryTrackHasItsFileAndTheLoopingOnesTheirLoopPoints) {
         {"victoria", 0, "music/victoria.ogg", false},
         {"derrota", 0, "music/derrota.ogg", false},
     };
+    EXPECT_EQ(atalaya::archivo_de_musica("", 0).ruta, "") << "no track, no file";
     for (const auto& c : casos) {
         const auto a = atalaya::archivo_de_musica(c.pista, c.capa);
         EXPECT_EQ(a.ruta, c.ruta);

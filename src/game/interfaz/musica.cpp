@@ -36,6 +36,7 @@ void sigue_musica(engine::SceneTree& t) {
 }
 
 ArchivoMusica archivo_de_musica(const std::string& pista, int capa) {
+    if (pista.empty()) return {"", false};
     if (pista == "batalla") return {capa ? "music/batalla_tensa.ogg" : "music/batalla_calma.ogg", true};
     return {"music/" + pista + ".ogg", pista != "victoria" && pista != "derrota"};
 }

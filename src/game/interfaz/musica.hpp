@@ -31,7 +31,8 @@ Musica musica_de(const engine::SceneTree& t);
 // Asks the tree's sound sink, if it has one, for the showing screen's music.
 void sigue_musica(engine::SceneTree& t);
 
-// A track's file in the assets folder, in a layer, and whether it loops (the cues do not).
+// A track's file in the assets folder, in a layer, and whether it loops (the cues do not);
+// no file for no track.
 struct ArchivoMusica {
     std::string ruta;
     bool repite = true;
