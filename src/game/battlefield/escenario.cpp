@@ -219,7 +219,7 @@ void escenario::cierrabotoneras(Node* botonerahora) {
 
 void escenario::muestra_pausa(bool si) {
     if (Node* root = owner()) {
-        for (const char* nombre : {"continuar", "reiniciar", "velo", "ajustes"}) {
+        for (const char* nombre : {"continuar", "reiniciar", "velo", "ajustes", "escenario/interfaz/abre_ajustes"}) {
             if (Node* n = root->find(nombre)) n->set_visible(si);
         }
     }
