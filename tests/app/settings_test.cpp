@@ -11,12 +11,15 @@
 #include <sstream>
 #include <string>
 
+#include <functional>
+
 #include "app/game.hpp"
 #include "app/settings_store.hpp"
 #include "game/battlefield/escenario.hpp"
 #include "platform/sdl_audio.hpp"
 
 namespace fs = std::filesystem;
+using engine::Node;
 
 namespace {
 
@@ -74,7 +77,8 @@ TEST(Ajustes, WhatThePlayerSetIsThereAfterARestart) {
     Partida otra(dir);
     EXPECT_EQ(otra.game.tree.settings(), esperado);
     EXPECT_FALSE(otra.esc().pausa_sin_foco);
-    EXPECT_FALSE(otra.game.tree.find("interfaz/avisos/pista") && otra.game.tree.find("interfaz/avisos/pista")->visible());
+    otra.game.tree.run_frame(1);
+    EXPECT_FALSE(otra.game.tree.find("principal/escenario/avisos/pista")->visible());  // the hints were seen
     EXPECT_EQ(app::settings_from_json(nlohmann::json::parse(lee(dir / "settings.json"))), esperado);
 }
 
@@ -153,4 +157,89 @@ TEST(Ajustes, TheHeadlessRunnerReadsAndWritesNone) {
     EXPECT_EQ(j["volume"], engine::AudioSink::LEVELS);
     EXPECT_EQ(lee(dir / "settings.json"), kept);
     EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
+}
+
+TEST(Ajustes, ThePanelOverThePausedBattleSetsEachOneAndKeepsIt) {
+    const fs::path dir = carpeta_nueva("panel");
+    Partida p(dir);
+    engine::SceneTree& t = p.game.tree;
+    auto* panel = t.find("principal/escenario/interfaz/ajustes");
+    auto* abre = t.find_as<engine::Button>("principal/escenario/interfaz/abre_ajustes");
+    ASSERT_TRUE(panel && abre);
+    EXPECT_FALSE(abre->visible());
+    p.esc().pausa();
+    EXPECT_TRUE(abre->visible());
+    abre->press();
+    EXPECT_TRUE(panel->visible());
+    auto pulsa = [&](const std::string& boton) { t.find_as<engine::Button>("principal/escenario/interfaz/ajustes/" + boton)->press(); };
+    using S = engine::Settings;
+    const struct {
+        const char* boton;
+        std::function<bool(const S&)> hecho;
+    } casos[] = {
+        {"musica/mas", [](const S& s) { return s.music_volume == 8; }},
+        {"efectos/menos", [&](const S& s) { return s.effects_volume == 9 && p.audio.volume() == 9; }},
+        {"silencio", [&](const S& s) { return s.muted && p.audio.muted(); }},
+        {"completa", [](const S& s) { return s.fullscreen; }},
+        {"ventana", [](const S& s) { return !s.fullscreen && s.window_width == 1600 && s.window_height == 900; }},
+        {"foco", [&](const S& s) { return !s.pause_on_focus_loss && !p.esc().pausa_sin_foco; }},
+        {"idioma", [](const S& s) { return s.language == "es"; }},
+        {"pistas", [](const S& s) { return s.hints_seen; }},
+    };
+    for (const auto& c : casos) {
+        pulsa(c.boton);
+        SCOPED_TRACE(c.boton);
+        EXPECT_TRUE(c.hecho(t.settings()));
+        EXPECT_EQ(app::settings_from_json(nlohmann::json::parse(lee(dir / "settings.json"))), t.settings());
+    }
+    // The effects' slider: a press at either end of its track, then a drag to its middle.
+    const auto* pista = t.find_as<engine::ClickZone>("principal/escenario/interfaz/ajustes/efectos/pista");
+    const engine::Vec2 c = pista->global_position();
+    for (const auto& [x, v] : {std::pair{c.x - 175, 0}, std::pair{c.x + 175, 10}}) {
+        t.begin_frame();
+        t.mouse_button({engine::MouseButton::Left, true, {x, c.y}});
+        t.mouse_button({engine::MouseButton::Left, false, {x, c.y}});
+        EXPECT_EQ(t.settings().effects_volume, v);
+    }
+    t.begin_frame();
+    t.mouse_button({engine::MouseButton::Left, true, {c.x + 100, c.y}});
+    t.mouse_motion({c.x, c.y});
+    t.run_frame(1);
+    EXPECT_EQ(t.settings().effects_volume, 5);
+    // Going on with the battle closes it.
+    p.esc().continuar();
+    t.run_frame(1);
+    EXPECT_FALSE(panel->visible());
+    EXPECT_FALSE(abre->visible());
+}
+
+TEST(Ajustes, ThePanelOverTheTitleClosesWithEscOrItsButton) {
+    Partida p(carpeta_nueva("titulo"));
+    engine::SceneTree& t = p.game.tree;
+    t.set_scene_now("splash");
+    Node* panel = t.find("splash/ajustes");
+    ASSERT_TRUE(panel);
+    for (const char* cierre : {"escape", "volver"}) {
+        EXPECT_FALSE(panel->visible());
+        t.find_as<engine::Button>("splash/abre_ajustes")->press();
+        EXPECT_TRUE(panel->visible());
+        if (std::string_view(cierre) == "escape") t.key_pressed("escape");
+        else t.find_as<engine::Button>("splash/ajustes/volver")->press();
+        EXPECT_FALSE(panel->visible()) << cierre;
+    }
+}
+
+TEST(Ajustes, TheFirstStepsHintsHideOnceSeenAndAreSeenAtTheFirstRecruit) {
+    Partida p(carpeta_nueva("pistas"));
+    engine::SceneTree& t = p.game.tree;
+    const Node* pista = t.find("principal/escenario/avisos/pista");
+    t.run_frame(1);
+    EXPECT_TRUE(pista->visible());
+    p.esc().estadisticas.gastadas = 300;
+    p.esc().estadisticas.reclutas = 1;
+    t.run_frame(1);
+    EXPECT_TRUE(t.settings().hints_seen);
+    p.esc().estadisticas = {};
+    t.run_frame(1);
+    EXPECT_FALSE(pista->visible());
 }

@@ -82,6 +82,7 @@ void ajustes::ready() {
     }
     hide();
     escribe();
+    set_frame_update_enabled(true);
 }
 
 void ajustes::frame_update(double) {
