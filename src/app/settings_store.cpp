@@ -79,6 +79,7 @@ engine::Settings SettingsStore::load() {
         std::cerr << "atalaya: warning: " << clip(file_.string(), kEchoPath) << ": " << why << "; the default settings are used\n";
         return engine::Settings{};
     };
+    if (!std::filesystem::is_regular_file(file_, ec)) return warn("cannot be read (not a file)");
     std::ifstream in(file_, std::ios::binary);
     std::ostringstream text;
     if (!in) return warn("cannot be read");

@@ -98,6 +98,14 @@ TEST(Ajustes, ABrokenFileGivesTheDefaultsAWarningAndStaysAsItIs) {
         EXPECT_EQ(lee(dir / "settings.json"), texto);
         EXPECT_EQ(fs::directory_iterator(dir)->path().filename(), "settings.json");
     }
+    // One that cannot be read (a folder in its place) is told the same way.
+    const fs::path otra = carpeta_nueva("ilegible");
+    fs::create_directories(otra / "settings.json");
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(app::SettingsStore(otra).load(), engine::Settings{});
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("cannot be read"), std::string::npos) << err;
+    EXPECT_TRUE(fs::is_directory(otra / "settings.json"));
     // A player's change writes them anew.
     Partida p(dir);
     p.esc().alterna_pausa_sin_foco();
