@@ -179,6 +179,7 @@ TEST(Ajustes, ThePanelOverThePausedBattleSetsEachOneAndKeepsIt) {
     EXPECT_TRUE(abre->visible());
     abre->press();
     EXPECT_TRUE(panel->visible());
+    EXPECT_FALSE(abre->visible());
     auto pulsa = [&](const std::string& boton) { t.find_as<engine::Button>("principal/escenario/interfaz/ajustes/" + boton)->press(); };
     using S = engine::Settings;
     const struct {
@@ -231,9 +232,11 @@ TEST(Ajustes, ThePanelOverTheTitleClosesWithEscOrItsButton) {
         EXPECT_FALSE(panel->visible());
         t.find_as<engine::Button>("splash/abre_ajustes")->press();
         EXPECT_TRUE(panel->visible());
+        EXPECT_FALSE(t.find("splash/abre_ajustes")->visible());
         if (std::string_view(cierre) == "escape") t.key_pressed("escape");
         else t.find_as<engine::Button>("splash/ajustes/volver")->press();
         EXPECT_FALSE(panel->visible()) << cierre;
+        EXPECT_TRUE(t.find("splash/abre_ajustes")->visible()) << cierre;
     }
 }
 

@@ -102,11 +102,15 @@ void ajustes::key_input(std::string_view key) {
 void ajustes::abre() {
     escribe();
     show();
+    if (Node* boton = parent() ? parent()->find("abre_ajustes") : nullptr) boton->hide();
 }
 
 void ajustes::cierra() {
     arrastra_.clear();
     hide();
+    // The button that opens it shows again where it was: over the battle, with the pause.
+    const bool batalla = tree()->find(kRutaEscenario) != nullptr;
+    if (Node* boton = parent() ? parent()->find("abre_ajustes") : nullptr) boton->set_visible(!batalla || tree()->paused());
 }
 
 int& ajustes::volumen_de(Settings& s, std::string_view barra) const { return barra == "musica" ? s.music_volume : s.effects_volume; }
