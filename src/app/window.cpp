@@ -294,6 +294,7 @@ private:
     Uint64 last_ = 0;  // the performance counter when the last frame was stepped
     Pacer pacer_;
     SettingsStore& store_;
+    bool unsaved_size_ = false;  // the window was resized since the settings were last kept
     std::unique_ptr<Game> game_;  // freed first, while the sound device and the renderer are there
 };
 
@@ -323,6 +324,7 @@ GameWindow::GameWindow(Desktop& desktop, std::unique_ptr<Game> game, const std::
 }
 
 GameWindow::~GameWindow() {
+    if (unsaved_size_) store_.save(game_->tree.settings());
     game_->tree.set_settings_listener({});
     game_->tree.set_audio(nullptr);
     draw_.stop_preparing();  // its workers read the library's pictures
@@ -426,7 +428,9 @@ void GameWindow::apply(const engine::Settings& s, bool keep) {
         SDL_SetWindowSize(desktop_.window, s.window_width, s.window_height);
         SDL_SetWindowPosition(desktop_.window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
     }
-    if (keep) store_.save(s);
+    if (!keep) return;
+    store_.save(s);
+    unsaved_size_ = false;
 }
 
 void GameWindow::window_changed() {
@@ -441,8 +445,11 @@ void GameWindow::window_changed() {
         }
     }
     if (s == game_->tree.settings()) return;
+    const bool toggled = s.fullscreen != game_->tree.settings().fullscreen;
     game_->tree.set_settings(s);  // already in effect: only kept
-    store_.save(s);
+    // A size dragged with the mouse comes in many steps: the last one is kept at the end.
+    unsaved_size_ = !toggled;
+    if (toggled) store_.save(s);
 }
 
 }  // namespace
