@@ -23,6 +23,7 @@
 #include "app/runs.hpp"
 #include "app/game.hpp"
 #include "app/frame_clock.hpp"
+#include "app/settings_store.hpp"
 #include "engine/nodes.hpp"
 #include "game/interfaz/musica.hpp"
 #include "platform/sdl_audio.hpp"
@@ -158,7 +159,7 @@ public:
     // SDL with its video, refused with no display to show it on: 0, or the exit code.
     int init();
     // The window and its renderer, its icon and the cursors: 0, or the exit code.
-    int open(const std::filesystem::path& assets);
+    int open(const std::filesystem::path& assets, const engine::Settings& settings);
     // The hand over whatever a click would reach, the arrow elsewhere.
     void set_cursor(bool over_target);
 
@@ -218,8 +219,8 @@ SDL_Renderer* Desktop::create_renderer() {
     return r ? r : SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
 }
 
-int Desktop::open(const std::filesystem::path& assets) {
-    window = SDL_CreateWindow("Atalaya", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1280, 720,
+int Desktop::open(const std::filesystem::path& assets, const engine::Settings& settings) {
+    window = SDL_CreateWindow("Atalaya", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, settings.window_width, settings.window_height,
                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window) {
         std::cerr << "atalaya: cannot open a window: " << SDL_GetError() << '\n';
@@ -232,6 +233,7 @@ int Desktop::open(const std::filesystem::path& assets) {
     }
     SDL_RenderSetLogicalSize(renderer, 1920, 1080);
     window_frame.emplace(window, renderer);
+    if (settings.fullscreen) window_frame->toggle_fullscreen();
     if (!platform::set_window_icon(window, assets / "pictures" / "tejon.svg")) {
         std::cerr << "atalaya: no window icon: " << IMG_GetError() << '\n';
     }
@@ -259,7 +261,8 @@ engine::AudioSink* choose_audio(platform::MixerAudio& mixer, platform::SilentAud
 // frame run on the frame clock in real time, then drawn and paced at 60 frames a second.
 class GameWindow {
 public:
-    GameWindow(Desktop& desktop, std::unique_ptr<Game> game, const std::filesystem::path& assets, const std::string& scene);
+    GameWindow(Desktop& desktop, std::unique_ptr<Game> game, const std::filesystem::path& assets, const std::string& scene,
+               SettingsStore& store);
     GameWindow(const GameWindow&) = delete;
     GameWindow& operator=(const GameWindow&) = delete;
     ~GameWindow();
@@ -276,6 +279,10 @@ private:
     void advance();
     // Draws the frame, presents it and waits until the next one is due.
     void draw();
+    // Puts the settings into effect: the sound, the window; then keeps them.
+    void apply(const engine::Settings& s, bool keep);
+    // What the player did to the window itself (F11, a resize) becomes the settings'.
+    void window_changed();
 
     Desktop& desktop_;
     platform::WindowFrame& window_frame_;
@@ -287,22 +294,27 @@ private:
     FrameClock frame_clock_{FrameClock::Mode::RealTime};
     Uint64 last_ = 0;  // the performance counter when the last frame was stepped
     Pacer pacer_;
+    SettingsStore& store_;
+    bool unsaved_size_ = false;  // the window was resized since the settings were last kept
     std::unique_ptr<Game> game_;  // freed first, while the sound device and the renderer are there
 };
 
 GameWindow::GameWindow(Desktop& desktop, std::unique_ptr<Game> game, const std::filesystem::path& assets,
-                       const std::string& scene)
+                       const std::string& scene, SettingsStore& store)
     : desktop_(desktop),
       window_frame_(*desktop.window_frame),
       audio_(choose_audio(mixer_, silence_)),
       draw_(desktop.renderer, assets),
       draw_timer_(desktop.renderer),
+      store_(store),
       game_(std::move(game)) {
     game_->tree.set_audio(audio_);
     mixer_.play_music_from(assets.string(), [](const std::string& track, int layer) {
         const atalaya::ArchivoMusica a = atalaya::archivo_de_musica(track, layer);
         return platform::MixerMusic::File{a.ruta, a.repite};
     });
+    apply(game_->tree.settings(), false);
+    game_->tree.set_settings_listener([this](const engine::Settings& s) { apply(s, true); });
     // ATALAYA_COPIAS=0 draws without the software renderer's turned copies and the pre-scaled
     // battlefield, "giros" with the copies only, "fondo" with the battlefield only.
     if (const char* c = std::getenv("ATALAYA_COPIAS")) {
@@ -317,6 +329,8 @@ GameWindow::GameWindow(Desktop& desktop, std::unique_ptr<Game> game, const std::
 }
 
 GameWindow::~GameWindow() {
+    if (unsaved_size_) store_.save(game_->tree.settings());
+    game_->tree.set_settings_listener({});
     game_->tree.set_audio(nullptr);
     draw_.stop_preparing();  // its workers read the library's pictures
     game_.reset();
@@ -370,13 +384,17 @@ void GameWindow::key_down(const SDL_KeyboardEvent& k) {
     if (k.repeat) return;
     if (k.keysym.sym == SDLK_F11 || (k.keysym.sym == SDLK_RETURN && (k.keysym.mod & KMOD_ALT))) {
         window_frame_.toggle_fullscreen();
+        window_changed();
     } else if (const char* name = key_name(k.keysym.sym)) {
         game_->tree.key_pressed(name);
     }
 }
 
 void GameWindow::window_event(const SDL_WindowEvent& w) {
-    if (w.event == SDL_WINDOWEVENT_SIZE_CHANGED) window_frame_.size_changed();
+    if (w.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+        window_frame_.size_changed();
+        window_changed();
+    }
     if (w.event == SDL_WINDOWEVENT_FOCUS_LOST) game_->tree.focus(false);
     if (w.event == SDL_WINDOWEVENT_FOCUS_GAINED) game_->tree.focus(true);
 }
@@ -406,6 +424,41 @@ void GameWindow::draw() {
     pacer_.wait();
 }
 
+void GameWindow::apply(const engine::Settings& s, bool keep) {
+    audio_->set_volume(s.effects_volume);
+    audio_->set_muted(s.muted);
+    audio_->set_music_volume(s.music_volume);
+    if (s.fullscreen != window_frame_.fullscreen()) window_frame_.toggle_fullscreen();
+    int w = 0, h = 0;
+    SDL_GetWindowSize(desktop_.window, &w, &h);
+    if (!window_frame_.fullscreen() && (w != s.window_width || h != s.window_height)) {
+        SDL_SetWindowSize(desktop_.window, s.window_width, s.window_height);
+        SDL_SetWindowPosition(desktop_.window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+    }
+    if (!keep) return;
+    store_.save(s);
+    unsaved_size_ = false;
+}
+
+void GameWindow::window_changed() {
+    engine::Settings s = game_->tree.settings();
+    s.fullscreen = window_frame_.fullscreen();
+    if (!s.fullscreen) {
+        int w = 0, h = 0;
+        SDL_GetWindowSize(desktop_.window, &w, &h);
+        if (w >= engine::Settings::MIN_WIDTH && h >= engine::Settings::MIN_HEIGHT) {
+            s.window_width = w;
+            s.window_height = h;
+        }
+    }
+    if (s == game_->tree.settings()) return;
+    const bool toggled = s.fullscreen != game_->tree.settings().fullscreen;
+    game_->tree.set_settings(s);  // already in effect: only kept
+    // A size dragged with the mouse comes in many steps: the last one is kept at the end.
+    unsaved_size_ = !toggled;
+    if (toggled) store_.save(s);
+}
+
 }  // namespace
 
 int run_window(const Options& o) {
@@ -414,12 +467,15 @@ int run_window(const Options& o) {
     const auto assets = find_assets();
     // Templates and sounds are checked before the window opens: a broken asset never half-starts.
     auto game = std::make_unique<Game>(assets);
+    // The player's settings, kept from the last game (never read by the headless runner).
+    SettingsStore store(settings_folder());
+    game->tree.set_settings(store.load());
     // A quit asked for while starting (SIGTERM, Ctrl+C, the window's close) ends the game before
     // the next stage begins, rather than after the first frame.
     if (SDL_QuitRequested()) return 0;  // it gathers the events first
-    if (const int code = desktop.open(assets)) return code;
+    if (const int code = desktop.open(assets, game->tree.settings())) return code;
     if (SDL_QuitRequested()) return 0;  // it gathers the events first
-    GameWindow(desktop, std::move(game), assets, o.scene).run();
+    GameWindow(desktop, std::move(game), assets, o.scene, store).run();
     return 0;
 }
 

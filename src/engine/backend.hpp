@@ -63,25 +63,33 @@ public:
 
 class AudioSink {
 public:
-    static constexpr int LEVELS = 3;  // volume levels of the effects, 1 (soft) to 3 (full)
+    static constexpr int LEVELS = 3;      // the pause screen's steps of the effects, 1 (soft) to 3 (full)
+    static constexpr int VOLUME_MAX = 10;  // the settings' steps of the effects, 0 (silent) to 10
     virtual ~AudioSink() = default;
     // Loads a sample; throws AssetError when the file is missing or malformed.
     virtual int load(const std::string& path) = 0;
     // Starts a sample without stopping the ones already playing.
     virtual void play(int handle) = 0;
-    // Volume and mute, which the sink keeps for as long as the process runs.
-    int level() const { return level_; }
+    // Volume and mute, which the sink keeps for as long as the process runs. The effects'
+    // volume goes 0 to VOLUME_MAX; `level` is the same volume in the pause screen's three
+    // steps (1, 2, 3 are 3, 7, 10).
+    int volume() const { return volume_; }
+    int level() const { return volume_ * LEVELS + VOLUME_MAX / 2 < VOLUME_MAX ? 1 : (volume_ * LEVELS + VOLUME_MAX / 2) / VOLUME_MAX; }
     bool muted() const { return muted_; }
-    void set_level(int l) {
-        level_ = l < 1 ? 1 : l > LEVELS ? LEVELS : l;
+    void set_volume(int v) {
+        volume_ = v < 0 ? 0 : v > VOLUME_MAX ? VOLUME_MAX : v;
         apply_gain(gain());
+    }
+    void set_level(int l) {
+        l = l < 1 ? 1 : l > LEVELS ? LEVELS : l;
+        set_volume((l * VOLUME_MAX + LEVELS / 2) / LEVELS);
     }
     void set_muted(bool m) {
         muted_ = m;
         apply_gain(gain());
         apply_music_gain(music_gain());
     }
-    double gain() const { return muted_ ? 0.0 : static_cast<double>(level_) / LEVELS; }
+    double gain() const { return muted_ ? 0.0 : static_cast<double>(volume_) / VOLUME_MAX; }
 
     // --- music: one track at a time, asked for by name ---
     static constexpr int MUSIC_LEVELS = 10;  // music volume 0 (off) to 10 (full)
@@ -115,7 +123,7 @@ protected:
     virtual void apply_music_gain(double /*gain*/) {}
 
 private:
-    int level_ = LEVELS;
+    int volume_ = VOLUME_MAX;
     bool muted_ = false;
     std::string track_;
     int layer_ = 0;

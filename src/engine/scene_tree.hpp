@@ -19,6 +19,7 @@
 
 #include "engine/node.hpp"
 #include "engine/overlaps.hpp"
+#include "engine/settings.hpp"
 
 namespace engine {
 
@@ -104,6 +105,16 @@ public:
     // --- services ---
     void set_audio(AudioSink* a) { audio_ = a; }
     AudioSink* audio() const { return audio_; }
+    // The player's settings: the defaults until the front-end gives the kept ones. A change
+    // made in the game goes to the listener (the window saves it; headless there is none).
+    const Settings& settings() const { return settings_; }
+    void set_settings(const Settings& s) { settings_ = s; }
+    void change_settings(const Settings& s) {
+        if (s == settings_) return;
+        settings_ = s;
+        if (settings_listener_) settings_listener_(settings_);
+    }
+    void set_settings_listener(SettingsListener l) { settings_listener_ = std::move(l); }
     // Game events for tools and tests ("spawn raso1 3"); nothing happens without a sink.
     using TraceSink = std::function<void(std::int64_t frame, std::string_view event, std::string_view args)>;
     void set_trace(TraceSink s) { trace_ = std::move(s); }
@@ -156,6 +167,8 @@ private:
     Vec2 pointer_{-1.0, -1.0};
     NodeId pressed_;
     AudioSink* audio_ = nullptr;
+    Settings settings_;
+    SettingsListener settings_listener_;
     TraceSink trace_;
 
     struct Scratch;

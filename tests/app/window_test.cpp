@@ -58,7 +58,7 @@ TEST(Window, ASigtermAtAnyMomentOfStartingOrPlayingEndsTheGameCleanly) {
     const fs::path script = dir / "corre.sh", codes = dir / "codes.txt";
     std::ofstream(script) << "for t in 0.01 0.1 0.2 0.25 0.3 0.35 0.4 0.5 0.6 0.7 0.8 1.0; do\n"
                              // (the X and GL libraries keep memory to the end, which no leak report should count)
-                             "  SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 '" << ATALAYA_BINARY << "' --scene \"$1\" 2>>'" << (dir / "err.txt").string() << "' &\n"
+                             "  ATALAYA_SETTINGS_DIR= SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 '" << ATALAYA_BINARY << "' --scene \"$1\" 2>>'" << (dir / "err.txt").string() << "' &\n"
                              "  pid=$!; sleep $t; kill -TERM $pid; wait $pid; echo -n \"$? \" >>'" << codes.string() << "'\n"
                              "done\n";
     for (const char* scene : {"eltejon", "principal"}) {

@@ -63,6 +63,7 @@ void escenario::ready() {
     fulanos_ = &require<Node>("fulanos");
 
     gameover_->hide();
+    pausa_sin_foco = tree()->settings().pause_on_focus_loss;
     muestra_pausa(false);
     siguiente_->hide();
     escribe_monedas();
@@ -218,7 +219,7 @@ void escenario::cierrabotoneras(Node* botonerahora) {
 
 void escenario::muestra_pausa(bool si) {
     if (Node* root = owner()) {
-        for (const char* nombre : {"continuar", "reiniciar", "velo", "ajustes"}) {
+        for (const char* nombre : {"continuar", "reiniciar", "velo", "ajustes", "escenario/interfaz/abre_ajustes"}) {
             if (Node* n = root->find(nombre)) n->set_visible(si);
         }
     }
@@ -249,17 +250,29 @@ void escenario::volumen() {
     if (engine::AudioSink* a = tree()->audio()) {
         a->set_level(a->level() == 1 ? engine::AudioSink::LEVELS : a->level() - 1);
         a->set_muted(false);
+        engine::Settings s = tree()->settings();
+        s.effects_volume = a->volume();
+        s.muted = false;
+        tree()->change_settings(s);
     }
     escribe_ajustes();
 }
 
 void escenario::silencio() {
-    if (engine::AudioSink* a = tree()->audio()) a->set_muted(!a->muted());
+    if (engine::AudioSink* a = tree()->audio()) {
+        a->set_muted(!a->muted());
+        engine::Settings s = tree()->settings();
+        s.muted = a->muted();
+        tree()->change_settings(s);
+    }
     escribe_ajustes();
 }
 
 void escenario::alterna_pausa_sin_foco() {
     pausa_sin_foco = !pausa_sin_foco;
+    engine::Settings s = tree()->settings();
+    s.pause_on_focus_loss = pausa_sin_foco;
+    tree()->change_settings(s);
     escribe_ajustes();
 }
 

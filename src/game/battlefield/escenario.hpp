@@ -130,6 +130,7 @@ public:
     void volumen();          // the effects' volume: 3, 2, 1, 3...
     void silencio();         // mute, or sound again
     void alterna_pausa_sin_foco();
+    void escribe_ajustes();  // the labels of the fast-forward and pause-screen buttons
 
     // Shortcuts, through the same operations as the buttons.
     void key_input(std::string_view key) override;
@@ -145,7 +146,6 @@ private:
     void escribe_monedas();
     void escribe_vidas();
     void muestra_pausa(bool si);
-    void escribe_ajustes();  // the labels of the fast-forward and pause-screen buttons
 
     engine::Node* gameover_ = nullptr;
     engine::Button* siguiente_ = nullptr;

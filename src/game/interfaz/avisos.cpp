@@ -212,13 +212,20 @@ void avisos::pista(std::string_view texto, Vec2 punta, bool debajo) {
 void avisos::pistas(double dt) {
     reloj_ += dt;
     pista_->hide();
+    // Hints seen once, in this game or an earlier one, are not shown again.
+    if (tree()->settings().hints_seen) return;
     if (esc_->pongameover == 1 || esc_->botonera_abierta.get()) return;  // a purchase under way
     if (esc_->estadisticas.gastadas == 0) {
         // Until the first purchase: a slot beside the road.
         if (const Node* solar = solar_.get()) pista("Haz clic en un solar para construir", solar->global_position() - Vec2{0, 20});
         return;
     }
-    if (esc_->estadisticas.reclutas > 0) return;
+    if (esc_->estadisticas.reclutas > 0) {
+        engine::Settings visto = tree()->settings();
+        visto.hints_seen = true;
+        tree()->change_settings(visto);
+        return;
+    }
     // Until the first recruit: the first hut's menu, or the hut while its menu is shut.
     for (const auto& [ref, boton] : casas_) {
         const Node* c = ref.get();
