@@ -64,6 +64,7 @@ public:
 class AudioSink {
 public:
     static constexpr int LEVELS = 3;  // volume levels of the effects, 1 (soft) to 3 (full)
+    static constexpr int EFFECTS_VOLUME_MAX = 10;  // the effects' volume as settings keep it, 0 to 10
     virtual ~AudioSink() = default;
     // Loads a sample; throws AssetError when the file is missing or malformed.
     virtual int load(const std::string& path) = 0;
@@ -80,13 +81,22 @@ public:
         muted_ = m;
         apply_gain(gain());
     }
-    double gain() const { return muted_ ? 0.0 : static_cast<double>(level_) / LEVELS; }
+    // The effects' volume, 0 (silent) to 10 (full), on top of the level and mute.
+    int effects_volume() const { return effects_volume_; }
+    void set_effects_volume(int v) {
+        effects_volume_ = v < 0 ? 0 : v > EFFECTS_VOLUME_MAX ? EFFECTS_VOLUME_MAX : v;
+        apply_gain(gain());
+    }
+    double gain() const {
+        return muted_ ? 0.0 : static_cast<double>(level_) / LEVELS * effects_volume_ / EFFECTS_VOLUME_MAX;
+    }
 
 protected:
     virtual void apply_gain(double /*gain*/) {}
 
 private:
     int level_ = LEVELS;
+    int effects_volume_ = EFFECTS_VOLUME_MAX;
     bool muted_ = false;
 };
 
