@@ -558,25 +558,26 @@ def oleada(rng):
     return mix((horn, 1.0), (fifth, 0.45))
 
 
-def victoria(rng):
-    # Victory: a brass fanfare up the major chord, the top note held.
-    notes = ((523.25, 0.0, 0.14), (659.25, 0.15, 0.14), (783.99, 0.30, 0.14),
-             (1046.5, 0.45, 0.9))
+def tune(notes, bright, vibrato):
+    """Horn notes given as (frequency, start, length), summed."""
     out = []
     for f, start, length in notes:
-        out = mix(out or [0.0], delay(brass(f, length, bright=3200.0, vibrato=0.005), start))
+        out = mix(out or [0.0], delay(brass(f, length, bright=bright, vibrato=vibrato), start))
+    return out
+
+
+def victoria(rng):
+    # Victory: a brass fanfare up the major chord, the top note held.
+    out = tune(((523.25, 0.0, 0.14), (659.25, 0.15, 0.14), (783.99, 0.30, 0.14),
+                (1046.5, 0.45, 0.9)), bright=3200.0, vibrato=0.005)
     under = delay(brass(261.63, 0.9, bright=1500.0), 0.45)
     return mix((out, 1.0), (under, 0.5))
 
 
 def derrota(rng):
     # Defeat: a horn falling slowly down a minor chord, ending low.
-    notes = ((392.0, 0.0, 0.35), (311.13, 0.36, 0.35), (261.63, 0.72, 0.35),
-             (196.0, 1.08, 0.9))
-    out = []
-    for f, start, length in notes:
-        out = mix(out or [0.0], delay(brass(f, length, bright=1200.0, vibrato=0.004), start))
-    return out
+    return tune(((392.0, 0.0, 0.35), (311.13, 0.36, 0.35), (261.63, 0.72, 0.35),
+                 (196.0, 1.08, 0.9)), bright=1200.0, vibrato=0.004)
 
 
 SOUNDS = [error, espadas1, espadas2, espada_suave, espada_pirata,

@@ -42,6 +42,7 @@ struct MixerLibrary {
     decltype(&Mix_RegisterEffect) register_effect = nullptr;
     decltype(&Mix_UnregisterAllEffects) unregister_all_effects = nullptr;
     decltype(&Mix_SetPostMix) set_post_mix = nullptr;
+    decltype(&Mix_Playing) playing = nullptr;
 };
 
 namespace {
@@ -70,7 +71,7 @@ const MixerLibrary& mixer_library() {
                          load_symbol(r.lib, r.play_channel_timed, "Mix_PlayChannelTimed") &&
                          load_symbol(r.lib, r.register_effect, "Mix_RegisterEffect") &&
                          load_symbol(r.lib, r.unregister_all_effects, "Mix_UnregisterAllEffects") &&
-                         load_symbol(r.lib, r.set_post_mix, "Mix_SetPostMix");
+                         load_symbol(r.lib, r.set_post_mix, "Mix_SetPostMix") && load_symbol(r.lib, r.playing, "Mix_Playing");
         if (!all) {
             dlclose(r.lib);
             r = MixerLibrary{};
@@ -188,14 +189,16 @@ int MixerAudio::load(const std::string& path) {
 
 void MixerAudio::play(int handle) {
     if (handle < 0 || handle >= static_cast<int>(chunks_.size())) return;
-    // The channel joins the bus before the sound thread mixes any of it.
-    SDL_LockAudio();
-    const int chan = mix_->play_channel_timed(-1, chunks_[static_cast<std::size_t>(handle)], 0, -1);
-    if (chan >= 0 && chan < CHANNELS) {
+    // A free channel joins the bus before it starts, so the sound thread never mixes any of it
+    // past the bus (SDL2_mixer drops a channel's effects when it ends). None free: the sound
+    // is dropped, as SDL2_mixer itself would.
+    for (int chan = 0; chan < CHANNELS; ++chan) {
+        if (mix_->playing(chan)) continue;
         mix_->unregister_all_effects(chan);
         mix_->register_effect(chan, &Bus::channel, nullptr, bus_.get());
+        mix_->play_channel_timed(chan, chunks_[static_cast<std::size_t>(handle)], 0, -1);
+        return;
     }
-    SDL_UnlockAudio();
 }
 
 }  // namespace platform

@@ -10,11 +10,20 @@
 
 namespace atalaya {
 
+namespace {
+constexpr const char* kTodos[] = {efectos::CONSTRUIR, efectos::MEJORAR, efectos::RECLUTAR, efectos::BOTON, efectos::RECHAZO,
+                                  efectos::MONEDA,    efectos::CAMPANA, efectos::OLEADA,   efectos::VICTORIA, efectos::DERROTA};
+}  // namespace
+
+bool efectos::suyo(std::string_view nombre) {
+    return std::find(std::begin(kTodos), std::end(kTodos), nombre) != std::end(kTodos);
+}
+
 void efectos::pon_banco(engine::Node& dueno) {
     auto banco = dueno.tree()->templates()->instantiate(BANCO);
     banco_ = dynamic_cast<engine::SoundBank*>(banco.get());
     if (!banco_) throw engine::AssetError(std::string(BANCO) + ": the game's sound bank must be of type 'sounds'");
-    for (const char* n : {CONSTRUIR, MEJORAR, RECLUTAR, BOTON, RECHAZO, MONEDA, CAMPANA, OLEADA, VICTORIA, DERROTA}) {
+    for (const char* n : kTodos) {
         if (!banco_->has(n)) throw engine::AssetError(std::string(BANCO) + ": the game's sound bank has no sound '" + n + "'");
     }
     dueno.add_child(std::move(banco));

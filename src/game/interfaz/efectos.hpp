@@ -12,6 +12,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "engine/nodes.hpp"
 
@@ -41,6 +42,8 @@ public:
     // Once a frame: what happened since the last one, in sounds. `esc` may be null (a screen
     // without a battle: only the clicks).
     void escucha(escenario* esc);
+    // Whether `nombre` is one of the sounds above (and so not one of the rules').
+    static bool suyo(std::string_view nombre);
     // One of the sounds above, now.
     void suena(const char* nombre);
 
