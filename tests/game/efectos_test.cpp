@@ -2,12 +2,14 @@
 // frame by frame, under a real battle driven through its buttons.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "engine/backend.hpp"
+#include "game/battlefield/oleadas.hpp"
 #include "game/buildings/casucha.hpp"
 #include "game/buildings/torre.hpp"
 #include "game/interfaz/efectos.hpp"
@@ -138,7 +140,7 @@ TEST_F(Efectos, ARefusedPressKnocksAPaidOneDoesNotAndEveryOtherPressClicks) {
     EXPECT_EQ(altavoz.cuando("boton"), (F{abierto, pausa})) << "the pause screen's presses click too";
 }
 
-TEST_F(Efectos, EachBountyRingsACoinAndTheEndsHaveTheirStings) {
+TEST_F(Efectos, EachBountyRingsACoinAndADefeatHasItsSting) {
     using F = std::vector<std::int64_t>;
     auto& a = m.caminante(1, 0);
     const auto abatido = en_un_frame([&] { e().ponpasta(a.pasta()); });
@@ -148,4 +150,20 @@ TEST_F(Efectos, EachBountyRingsACoinAndTheEndsHaveTheirStings) {
     ASSERT_TRUE(m.hasta([&] { return e().pongameover == 1; }));
     EXPECT_EQ(altavoz.cuando("derrota"), traza("escape"));
     EXPECT_TRUE(altavoz.cuando("victoria").empty());
+}
+
+TEST_F(Efectos, AVictoryHasItsFanfareOnceWhenItsPanelShows) {
+    using F = std::vector<std::int64_t>;
+    int ultima = 0;
+    for (const auto& en : atalaya::ola(atalaya::kUltimaOla).entradas) ultima = std::max(ultima, en.tiempo);
+    e().laola = atalaya::kUltimaOla;
+    e().waktu = ultima * e().multi + 1;
+    m.frames(3);
+    ASSERT_EQ(traza("victory").size(), 1u);
+    const auto panel = traza("victory")[0];
+    const F fanfarria = altavoz.cuando("victoria");
+    ASSERT_EQ(fanfarria.size(), 1u);
+    EXPECT_GE(fanfarria[0], panel);
+    EXPECT_LE(fanfarria[0], panel + 1) << "at the latest in the frame after the panel's";
+    EXPECT_TRUE(altavoz.cuando("derrota").empty());
 }
