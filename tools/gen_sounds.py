@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Generates Atalaya's sound bank (combat and interface effects).
+"""Generates Atalaya's sound bank (combat and interface effects) and the
+game's own sounds (the player's actions, the wave start, the battle's end).
 
 Every sample is synthesised from scratch with the standard library only, and
 all randomness comes from fixed seeds, so running the script again produces
@@ -458,14 +459,139 @@ def pilla_bola(rng):
     return fit(mix((zap, 0.8), (pop, 1.5), (sparkles, 0.45)), dur)
 
 
+# ---------------------------------------------------------------------------
+# The game's own sounds: what the screens and the interface play for the
+# player's actions and the battle's moments (the kinds never play them).
+# ---------------------------------------------------------------------------
+
+def brass(freq, dur, bright=2400.0, vibrato=0.0):
+    """A horn-like note: saw and square through a low-pass that opens with the
+    attack, and a slow vibrato when asked."""
+    f = _curve(freq)
+    pitch = (lambda t: f(t) * (1.0 + vibrato * math.sin(TAU * 5.5 * t)))
+    tone = mix((osc(pitch, dur, "saw"), 0.7), (osc(pitch, dur, "square"), 0.3))
+    tone = lowpass(lowpass(tone, lambda t: 300.0 + bright * min(t / 0.06, 1.0)),
+                   bright * 1.3)
+    return mul(tone, env_ar(dur, 0.03, min(0.25, dur * 0.5),
+                            hold=max(0.0, dur - 0.03 - min(0.25, dur * 0.5))))
+
+
+def knock(rng, f0, f1, dur=0.12):
+    """A wooden knock: a falling hollow tone and a short dry tick."""
+    body = mul(osc(sweep(f0, f1, 0.02), dur), env_decay(dur, 0.02))
+    tick = bandpass(mul(noise(dur, rng), env_decay(dur, 0.006)), f0 * 2.0, 1.5)
+    return mix((body, 0.9), (tick, 1.4))
+
+
+def construir(rng):
+    # Building: three mallet blows on timber, the last one heavier.
+    dur = 0.55
+    out = [0.0] * nsamples(dur)
+    for k, (start, gain) in enumerate(((0.0, 0.7), (0.14, 0.75), (0.30, 1.0))):
+        hit = knock(rng, 520.0 - 40.0 * k, 300.0, 0.16)
+        thud = mul(osc(sweep(150.0, 90.0, 0.05), 0.16), env_decay(0.16, 0.04))
+        out = mix(out, delay(mix((hit, gain), (thud, 0.5 * gain)), start))
+    return fit(out, dur)
+
+
+def mejorar(rng):
+    # Upgrading: a quick rising chime, three bright bell strokes up a major triad.
+    dur = 0.8
+    out = [0.0] * nsamples(dur)
+    for k, f in enumerate((784.0, 988.0, 1175.0)):
+        start = 0.09 * k
+        stroke = ring([(f, 1.0, 0.25), (f * 2.0, 0.35, 0.12), (f * 3.01, 0.15, 0.06)],
+                      dur - start)
+        out = mix(out, delay(stroke, start))
+    return fit(out, dur)
+
+
+def reclutar(rng):
+    # Recruiting: a short bugle call, two notes up a fourth.
+    first = brass(392.0, 0.12, bright=2800.0)
+    second = brass(523.25, 0.30, bright=3000.0, vibrato=0.004)
+    return mix(first, delay(second, 0.13))
+
+
+def boton(rng):
+    # A button pressed: a small soft click.
+    dur = 0.05
+    blip = mul(osc(sweep(1500.0, 900.0, 0.02), dur), env_decay(dur, 0.008))
+    tick = bandpass(mul(noise(dur, rng), env_decay(dur, 0.002)), 3200.0, 1.2)
+    return mix((blip, 0.8), (tick, 0.8))
+
+
+def rechazo(rng):
+    # A press refused: two dull, falling wooden knocks, "uh-uh" (no buzz, no bell).
+    first = knock(rng, 330.0, 260.0, 0.12)
+    second = knock(rng, 250.0, 190.0, 0.16)
+    return mix(first, delay(second, 0.13))
+
+
+def moneda(rng):
+    # A bounty paid: a small, high coin "ting", kept quiet by its level.
+    dur = 0.22
+    ting = ring([(2637.0, 1.0, 0.06), (3951.0, 0.6, 0.04), (5274.0, 0.25, 0.02)], dur)
+    clink = highpass(mul(noise(0.01, rng), env_decay(0.01, 0.002)), 5000.0)
+    return mix((ting, 1.0), (clink, 0.4))
+
+
+def campana(rng):
+    # An escape: the village gate's bell, one heavy stroke that hums on.
+    dur = 1.6
+    base = 330.0
+    partials = [(base * 0.5, 0.5, 0.9), (base, 1.0, 0.6), (base * 1.19, 0.6, 0.45),
+                (base * 1.5, 0.4, 0.35), (base * 2.0, 0.45, 0.3),
+                (base * 2.52, 0.25, 0.2), (base * 3.0, 0.2, 0.15)]
+    body = ring(partials, dur)
+    strike = bandpass(mul(noise(0.02, rng), env_decay(0.02, 0.004)), 1800.0, 1.0)
+    return mix((body, 1.0), (strike, 0.6))
+
+
+def oleada(rng):
+    # A wave starts: a war horn, low and long, rising a little as it swells.
+    dur = 1.1
+    horn = brass(lambda t: 110.0 * (1.0 + 0.06 * min(t / 0.25, 1.0)), dur,
+                 bright=900.0, vibrato=0.006)
+    fifth = brass(lambda t: 165.0 * (1.0 + 0.06 * min(t / 0.25, 1.0)), dur,
+                  bright=900.0, vibrato=0.005)
+    return mix((horn, 1.0), (fifth, 0.45))
+
+
+def tune(notes, bright, vibrato):
+    """Horn notes given as (frequency, start, length), summed."""
+    out = []
+    for f, start, length in notes:
+        out = mix(out or [0.0], delay(brass(f, length, bright=bright, vibrato=vibrato), start))
+    return out
+
+
+def victoria(rng):
+    # Victory: a brass fanfare up the major chord, the top note held.
+    out = tune(((523.25, 0.0, 0.14), (659.25, 0.15, 0.14), (783.99, 0.30, 0.14),
+                (1046.5, 0.45, 0.9)), bright=3200.0, vibrato=0.005)
+    under = delay(brass(261.63, 0.9, bright=1500.0), 0.45)
+    return mix((out, 1.0), (under, 0.5))
+
+
+def derrota(rng):
+    # Defeat: a horn falling slowly down a minor chord, ending low.
+    return tune(((392.0, 0.0, 0.35), (311.13, 0.36, 0.35), (261.63, 0.72, 0.35),
+                 (196.0, 1.08, 0.9)), bright=1200.0, vibrato=0.004)
+
+
 SOUNDS = [error, espadas1, espadas2, espada_suave, espada_pirata,
           espada_saharaui, hacha_goblin, cuchillo, maza, maza_orco, martillo,
-          tirar_flecha, clava_flecha, tirar_bola, pilla_bola]
+          tirar_flecha, clava_flecha, tirar_bola, pilla_bola,
+          construir, mejorar, reclutar, boton, rechazo, moneda, campana,
+          oleada, victoria, derrota]
 
 
 # Peak level overrides (dBFS).  A sustained buzz sounds far louder than a
 # short hit at the same peak, so the refusal tone sits a little lower.
-LEVELS = {"error": -6.0}
+# The interface's clicks and the coins come often and must stay in the background.
+LEVELS = {"error": -6.0, "boton": -14.0, "rechazo": -9.0, "moneda": -16.0,
+          "construir": -5.0, "reclutar": -6.0, "mejorar": -6.0}
 
 
 def main(argv):

@@ -90,6 +90,10 @@ public:
         apply_music_gain(music_gain());
     }
     double gain() const { return muted_ ? 0.0 : static_cast<double>(volume_) / VOLUME_MAX; }
+    // The effects' volume as the settings keep it, 0 (silent) to 10 (full): the same volume.
+    static constexpr int EFFECTS_VOLUME_MAX = VOLUME_MAX;
+    int effects_volume() const { return volume(); }
+    void set_effects_volume(int v) { set_volume(v); }
 
     // --- music: one track at a time, asked for by name ---
     static constexpr int MUSIC_LEVELS = 10;  // music volume 0 (off) to 10 (full)

@@ -106,6 +106,7 @@ bool MouseTarget::contains(Vec2 screen_point) const {
 
 void Button::press() {
     ++presses_;
+    if (SceneTree* t = tree()) t->count_press();
     for (const auto& f : on_pressed) f();
     press_target.call(*this, this);  // a method that takes a node is told which button
 }
@@ -357,7 +358,8 @@ void SoundBank::play(const std::string& name) {
     auto it = samples_.find(name);
     if (it == samples_.end()) return;
     if (SceneTree* t = tree()) {
-        t->trace("sound", name);
+        if (traced) t->trace("sound", name);
+        if (to_speakers && !to_speakers(name)) return;
         if (t->audio() && it->second.handle >= 0) t->audio()->play(it->second.handle);
     }
 }

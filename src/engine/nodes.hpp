@@ -348,6 +348,12 @@ public:
     bool has(const std::string& name) const { return samples_.count(name) != 0; }
     void play(const std::string& name);
     void ready() override;
+    // Hears every sample the bank plays, and answers whether it goes on to the speakers: the
+    // trace records it either way. Empty: everything does. (See the note at the top.)
+    std::function<bool(const std::string&)> to_speakers;
+    // Whether what it plays goes into the trace (and so into a report's counts). The battle's
+    // own bank does; a bank of what only the player hears does not.
+    bool traced = true;
 
 private:
     std::map<std::string, Sample> samples_;

@@ -100,6 +100,9 @@ public:
     void focus(bool focused);
     Vec2 pointer() const { return pointer_; }
     Node* pressed_node() const { return resolve_node(pressed_); }
+    // Presses of any button so far, clicked or keyed: what the interface's click sound follows.
+    long long button_presses() const { return button_presses_; }
+    void count_press() { ++button_presses_; }
     Vec2 screen_size() const { return {1920.0, 1080.0}; }
 
     // --- services ---
@@ -166,6 +169,7 @@ private:
 
     Vec2 pointer_{-1.0, -1.0};
     NodeId pressed_;
+    long long button_presses_ = 0;
     AudioSink* audio_ = nullptr;
     Settings settings_;
     SettingsListener settings_listener_;

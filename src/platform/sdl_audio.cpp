@@ -4,8 +4,11 @@
 #include <SDL_mixer.h>
 #include <dlfcn.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+
+#include "platform/limiter.hpp"
 
 #include "engine/template_assets.hpp"
 #include "engine/templates.hpp"
@@ -36,6 +39,10 @@ struct MixerLibrary {
     decltype(&Mix_LoadWAV_RW) load_wav_rw = nullptr;
     decltype(&Mix_FreeChunk) free_chunk = nullptr;
     decltype(&Mix_PlayChannelTimed) play_channel_timed = nullptr;
+    decltype(&Mix_RegisterEffect) register_effect = nullptr;
+    decltype(&Mix_UnregisterAllEffects) unregister_all_effects = nullptr;
+    decltype(&Mix_SetPostMix) set_post_mix = nullptr;
+    decltype(&Mix_Playing) playing = nullptr;
 };
 
 namespace {
@@ -61,7 +68,10 @@ const MixerLibrary& mixer_library() {
         const bool all = load_symbol(r.lib, r.open_audio, "Mix_OpenAudio") && load_symbol(r.lib, r.close_audio, "Mix_CloseAudio") &&
                          load_symbol(r.lib, r.allocate_channels, "Mix_AllocateChannels") && load_symbol(r.lib, r.volume, "Mix_Volume") &&
                          load_symbol(r.lib, r.load_wav_rw, "Mix_LoadWAV_RW") && load_symbol(r.lib, r.free_chunk, "Mix_FreeChunk") &&
-                         load_symbol(r.lib, r.play_channel_timed, "Mix_PlayChannelTimed");
+                         load_symbol(r.lib, r.play_channel_timed, "Mix_PlayChannelTimed") &&
+                         load_symbol(r.lib, r.register_effect, "Mix_RegisterEffect") &&
+                         load_symbol(r.lib, r.unregister_all_effects, "Mix_UnregisterAllEffects") &&
+                         load_symbol(r.lib, r.set_post_mix, "Mix_SetPostMix") && load_symbol(r.lib, r.playing, "Mix_Playing");
         if (!all) {
             dlclose(r.lib);
             r = MixerLibrary{};
@@ -73,6 +83,41 @@ const MixerLibrary& mixer_library() {
 }
 
 }  // namespace
+
+// Lives on the sound thread between open() and the destructor, which closes the device first.
+struct MixerAudio::Bus {
+    static constexpr int STEREO = 2;
+    std::vector<float> sum;                      // the effects of this buffer, full scale at ±1
+    int offset[CHANNELS] = {};                   // how far each channel has added into it
+    std::atomic<float> gain{1.0f};               // the effects' volume
+    SoftLimiter limiter;
+
+    // A channel's piece: added to the bus, and silenced for SDL2_mixer's own sum.
+    static void channel(int chan, void* stream, int len, void* udata) {
+        auto* bus = static_cast<Bus*>(udata);
+        if (chan < 0 || chan >= CHANNELS) return;
+        auto* s = static_cast<std::int16_t*>(stream);
+        const std::size_t n = static_cast<std::size_t>(len) / sizeof(std::int16_t);
+        const std::size_t at = static_cast<std::size_t>(bus->offset[chan]);
+        if (bus->sum.size() < at + n) bus->sum.resize(at + n, 0.0f);
+        for (std::size_t i = 0; i < n; ++i) bus->sum[at + i] += static_cast<float>(s[i]) / 32768.0f;
+        bus->offset[chan] += static_cast<int>(n);
+        std::memset(stream, 0, static_cast<std::size_t>(len));
+    }
+    // The whole buffer: the music SDL2_mixer put there, plus the bus, limited.
+    static void post_mix(void* udata, Uint8* stream, int len) {
+        auto* bus = static_cast<Bus*>(udata);
+        auto* s = reinterpret_cast<std::int16_t*>(stream);
+        const std::size_t n = static_cast<std::size_t>(len) / sizeof(std::int16_t);
+        if (bus->sum.size() < n) bus->sum.resize(n, 0.0f);
+        const float g = bus->gain.load(std::memory_order_relaxed);
+        for (std::size_t i = 0; i < n; ++i) bus->sum[i] = static_cast<float>(s[i]) / 32768.0f + g * bus->sum[i];
+        bus->limiter.process(bus->sum.data(), static_cast<int>(n / STEREO), STEREO);
+        for (std::size_t i = 0; i < n; ++i) s[i] = to_s16(bus->sum[i]);
+        std::fill(bus->sum.begin(), bus->sum.end(), 0.0f);
+        std::fill(std::begin(bus->offset), std::end(bus->offset), 0);
+    }
+};
 
 int SilentAudio::load(const std::string& path) {
     auto it = handles_.find(path);
@@ -114,12 +159,17 @@ bool MixerAudio::open() {
     }
     if (open_) {
         mix_->allocate_channels(CHANNELS);
+        bus_ = std::make_unique<Bus>();
+        mix_->set_post_mix(&Bus::post_mix, bus_.get());
         apply_gain(gain());
     }
     return open_;
 }
 
+MixerAudio::MixerAudio() = default;
+
 MixerAudio::~MixerAudio() {
+    if (open_) mix_->set_post_mix(nullptr, nullptr);
     music_.close();
     for (Mix_Chunk* c : chunks_) mix_->free_chunk(c);
     if (open_) mix_->close_audio();
@@ -140,7 +190,16 @@ int MixerAudio::load(const std::string& path) {
 
 void MixerAudio::play(int handle) {
     if (handle < 0 || handle >= static_cast<int>(chunks_.size())) return;
-    mix_->play_channel_timed(-1, chunks_[static_cast<std::size_t>(handle)], 0, -1);
+    // A free channel joins the bus before it starts, so the sound thread never mixes any of it
+    // past the bus (SDL2_mixer drops a channel's effects when it ends). None free: the sound
+    // is dropped, as SDL2_mixer itself would.
+    for (int chan = 0; chan < CHANNELS; ++chan) {
+        if (mix_->playing(chan)) continue;
+        mix_->unregister_all_effects(chan);
+        mix_->register_effect(chan, &Bus::channel, nullptr, bus_.get());
+        mix_->play_channel_timed(chan, chunks_[static_cast<std::size_t>(handle)], 0, -1);
+        return;
+    }
 }
 
 }  // namespace platform
@@ -156,7 +215,8 @@ void MixerAudio::play_music_from(std::string folder, MixerMusic::Files files) {
 }
 
 void MixerAudio::apply_gain(double gain) {
-    if (open_) mix_->volume(-1, static_cast<int>(gain * MIX_MAX_VOLUME + 0.5));
+    // The channels stay at full volume (one at 0 would not be mixed, nor reach the bus).
+    if (open_) bus_->gain.store(static_cast<float>(gain), std::memory_order_relaxed);
 }
 
 }  // namespace platform

@@ -2,7 +2,9 @@
 // Sound for the scene tree: SDL2_mixer when a sound device opens, otherwise silence.
 // Either way every sample is loaded and checked, so a broken file stops the game at once.
 
+#include <atomic>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -25,9 +27,14 @@ private:
     std::map<std::string, int> handles_;
 };
 
+// The effects are not summed by SDL2_mixer, which clips each channel it adds: every channel
+// hands its samples to a floating-point bus, and the post-mix adds the bus, at the effects'
+// volume, to the music and sends the whole through a soft limiter (platform/limiter.hpp).
 class MixerAudio : public engine::AudioSink {
 public:
     static constexpr int CHANNELS = 32;  // enough that overlapping blows never cut each other off
+    struct Bus;                          // what the sound thread sums and limits
+    MixerAudio();
     // Loads SDL2_mixer and opens the sound device; false (and nothing open) when either fails.
     bool open();
     // Why open() failed when SDL2_mixer itself could not be loaded; empty otherwise.
@@ -52,6 +59,7 @@ private:
     std::map<std::string, int> handles_;
     std::vector<Mix_Chunk*> chunks_;
     MixerMusic music_;
+    std::unique_ptr<Bus> bus_;
 };
 
 }  // namespace platform

@@ -31,7 +31,7 @@ Mundo::Mundo() : library(ATALAYA_ASSETS, registry) {
     tree.set_trace([this](std::int64_t frame, std::string_view ev, std::string_view args) {
         trace.push_back(std::string(ev) + " " + std::string(args));
         trace_frames.push_back(frame);
-        if (ev == "sound") ++sonidos[std::string(args)];
+        if (ev == "sound" && !atalaya::efectos::suyo(args)) ++sonidos[std::string(args)];
     });
 }
 

@@ -17,6 +17,7 @@
 #include "game/battlefield/unidad.hpp"
 #include "game/buildings/menus.hpp"
 #include "game/defenders/defensor.hpp"
+#include "game/interfaz/efectos.hpp"
 #include "platform/sdl_audio.hpp"
 
 namespace prueba {
@@ -79,7 +80,7 @@ struct Mundo {
     platform::SilentAudio audio;
     std::vector<std::string> trace;  // "event args"
     std::vector<std::int64_t> trace_frames;  // the frame of each trace line
-    std::map<std::string, int> sonidos;
+    std::map<std::string, int> sonidos;  // the rules' sounds played (the interface's own are not counted)
 
     void escena(const std::string& name) { tree.set_scene_now(name); }
     void frames(int n) {

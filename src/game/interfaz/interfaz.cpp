@@ -35,6 +35,7 @@ engine::Requirements interfaz::requisitos(const Nombre&) {
     }
     for (int i = 1; i <= LINEAS; ++i) r.parts.push_back({"globo/linea" + std::to_string(i), NodeType::Label});
     for (int i = 1; i <= 4; ++i) r.parts.push_back({"estadisticas/linea" + std::to_string(i), NodeType::Label});
+    r.templates = {efectos::BANCO};
     return r;
 }
 
@@ -51,6 +52,7 @@ void interfaz::ready() {
     globo_->hide();
     avance_->hide();
     estadisticas_->hide();
+    efectos_.pon_banco(*this);
     set_frame_update_enabled(true);
 }
 
@@ -59,6 +61,7 @@ void interfaz::frame_update(double) {
     alcance_y_ayuda();
     avance();
     estadisticas();
+    efectos_.escucha(esc_);
 }
 
 // --- what the templates say: ranges, posts and pictures, read once per kind ---

@@ -17,6 +17,7 @@
 #include "engine/nodes.hpp"
 #include "game/battlefield/catalogo.hpp"
 #include "game/buildings/edificio.hpp"
+#include "game/interfaz/efectos.hpp"
 
 namespace atalaya {
 
@@ -96,6 +97,7 @@ private:
     int monedas_vistas_ = -1;
     mutable std::map<std::string, Torre, std::less<>> torres_;
     mutable std::map<std::string, const engine::Picture*, std::less<>> iconos_;
+    efectos efectos_;  // the game's own sounds
 };
 
 }  // namespace atalaya

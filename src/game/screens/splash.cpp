@@ -9,7 +9,7 @@ namespace atalaya {
 engine::Requirements splash::requisitos(const Nombre&) {
     engine::Requirements r;
     r.parts = {{"loading"}, {"cargando"}};
-    r.templates = {"principal"};  // the screen it hands over to
+    r.templates = {"principal", efectos::BANCO};  // the screen it hands over to, its click
     return r;
 }
 
@@ -28,9 +28,11 @@ void splash::ready() {
     t->one_shot = true;
     t->on_timeout.push_back([this] { tree()->change_scene("principal"); });
     timer_ = add(std::move(t));
+    efectos_.pon_banco(*this);
 }
 
 void splash::empezar() {
+    efectos_.suena(efectos::BOTON);
     loading_->show();
     caption_->show();
     timer_->start();

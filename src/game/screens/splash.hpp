@@ -6,6 +6,7 @@
 #include "engine/nodes.hpp"
 #include "engine/templates.hpp"
 #include "game/battlefield/catalogo.hpp"
+#include "game/interfaz/efectos.hpp"
 
 namespace atalaya {
 
@@ -25,6 +26,7 @@ private:
     engine::Node* loading_ = nullptr;
     engine::Node* caption_ = nullptr;
     engine::Timer* timer_ = nullptr;
+    efectos efectos_;  // the start button's click
 };
 
 }  // namespace atalaya
