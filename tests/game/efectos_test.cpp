@@ -167,3 +167,21 @@ TEST_F(Efectos, AVictoryHasItsFanfareOnceWhenItsPanelShows) {
     EXPECT_LE(fanfarria[0], panel + 1) << "at the latest in the frame after the panel's";
     EXPECT_TRUE(altavoz.cuando("derrota").empty());
 }
+
+TEST(EfectosDeLaIntro, TheSkipButtonClicksAndTheIntrosOwnEndDoesNot) {
+    for (bool salta : {true, false}) {
+        SCOPED_TRACE(salta ? "skipped" : "played to its end");
+        Mundo m;
+        Altavoz altavoz{m.tree};
+        m.tree.set_audio(&altavoz);
+        m.escena("eltejon");
+        m.frames(2);
+        if (salta) {
+            prueba::pulsa(*m.tree.current_scene(), "saltar");
+            m.frames(1);
+        } else {
+            ASSERT_TRUE(m.hasta([&] { return m.tree.current_scene_name() == "splash"; }, 3000));
+        }
+        EXPECT_EQ(altavoz.cuando("boton").size(), salta ? 1u : 0u);
+    }
+}

@@ -17,7 +17,7 @@ void crece(engine::Node* n, double k) { n->set_scale(n->scale() + engine::Vec2{k
 engine::Requirements eltejon::requisitos(const Nombre&) {
     engine::Requirements r;
     r.parts = {{"espiral1"}, {"espiral2"}, {"f1"}, {"f2"}, {"f3"}, {"f4"}, {"tejon"}, {"eltejonsube"}, {"sello"}};
-    r.templates = {"splash"};  // the screen it hands over to
+    r.templates = {"splash", efectos::BANCO};  // the screen it hands over to, its click
     return r;
 }
 
@@ -34,6 +34,7 @@ void eltejon::ready() {
     tejon_ = &require<engine::Node>("tejon");
     eltejonsube_ = &require<engine::Node>("eltejonsube");
     sello_ = &require<engine::Node>("sello");
+    efectos_.pon_banco(*this);
     set_frame_update_enabled(true);
 }
 
@@ -60,7 +61,11 @@ void eltejon::frame_update(double) {
     if (acc == 220) saltar();
 }
 
-void eltejon::saltar() { tree()->change_scene("splash"); }
+void eltejon::saltar() {
+    // The skip button clicks; the intro's own end, when it has turned its whole time, does not.
+    if (acc < 220) efectos_.suena(efectos::BOTON);
+    tree()->change_scene("splash");
+}
 
 void eltejon::hash_state(engine::Hasher& h) const {
     Node::hash_state(h);

@@ -7,6 +7,7 @@
 #include "engine/nodes.hpp"
 #include "engine/templates.hpp"
 #include "game/battlefield/catalogo.hpp"
+#include "game/interfaz/efectos.hpp"
 
 namespace atalaya {
 
@@ -31,6 +32,7 @@ private:
     engine::Node* tejon_ = nullptr;
     engine::Node* eltejonsube_ = nullptr;
     engine::Node* sello_ = nullptr;
+    efectos efectos_;  // the skip button's click
 };
 
 }  // namespace atalaya
