@@ -84,6 +84,11 @@ const MixerLibrary& mixer_library() {
 
 }  // namespace
 
+void* mixer_symbol(const char* name) {
+    void* lib = mixer_library().lib;
+    return lib ? dlsym(lib, name) : nullptr;
+}
+
 // Lives on the sound thread between open() and the destructor, which closes the device first.
 struct MixerAudio::Bus {
     static constexpr int STEREO = 2;

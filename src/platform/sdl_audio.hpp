@@ -15,6 +15,15 @@ struct Mix_Chunk;
 
 namespace platform {
 
+// A function of the SDL2_mixer library the sound device plays through (opened once for the
+// process), or null when the library or the function is missing.
+void* mixer_symbol(const char* name);
+template <typename F>
+bool mixer_function(F& f, const char* name) {
+    f = reinterpret_cast<F>(mixer_symbol(name));
+    return f != nullptr;
+}
+
 struct MixerLibrary;
 
 // Checks samples and plays nothing: the headless runner, and windows without a sound card.

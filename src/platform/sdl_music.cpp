@@ -1,8 +1,9 @@
 #include "platform/sdl_music.hpp"
 
+#include "platform/sdl_audio.hpp"
+
 #include <SDL.h>
 #include <SDL_mixer.h>
-#include <dlfcn.h>
 
 #include <iostream>
 
@@ -10,7 +11,7 @@ namespace platform {
 
 // The music functions of SDL2_mixer, from the library the sound device opened with.
 struct MusicLibrary {
-    void* lib = nullptr;
+    bool loaded = false;
     decltype(&Mix_LoadMUS) load = nullptr;
     decltype(&Mix_FreeMusic) free = nullptr;
     decltype(&Mix_FadeInMusicPos) fade_in = nullptr;
@@ -26,32 +27,21 @@ struct MusicLibrary {
 
 namespace {
 
-template <typename F>
-bool symbol(void* lib, F& f, const char* name) {
-    f = reinterpret_cast<F>(dlsym(lib, name));
-    return f != nullptr;
-}
-
 // Null when SDL2_mixer or one of its music functions is missing: then there is no music.
 const MusicLibrary* music_library() {
     static const MusicLibrary m = [] {
         MusicLibrary r;
-        r.lib = dlopen("libSDL2_mixer-2.0.so.0", RTLD_NOW | RTLD_LOCAL);
-        if (!r.lib) return r;
-        const bool all = symbol(r.lib, r.load, "Mix_LoadMUS") && symbol(r.lib, r.free, "Mix_FreeMusic") &&
-                         symbol(r.lib, r.fade_in, "Mix_FadeInMusicPos") && symbol(r.lib, r.fade_out, "Mix_FadeOutMusic") &&
-                         symbol(r.lib, r.halt, "Mix_HaltMusic") && symbol(r.lib, r.playing, "Mix_PlayingMusic") &&
-                         symbol(r.lib, r.fading, "Mix_FadingMusic") && symbol(r.lib, r.volume, "Mix_VolumeMusic") &&
-                         symbol(r.lib, r.position, "Mix_GetMusicPosition") &&
-                         symbol(r.lib, r.loop_end, "Mix_GetMusicLoopEndTime") &&
-                         symbol(r.lib, r.loop_length, "Mix_GetMusicLoopLengthTime");
-        if (!all) {
-            dlclose(r.lib);
-            r = MusicLibrary{};
-        }
+        r.loaded = mixer_function(r.load, "Mix_LoadMUS") && mixer_function(r.free, "Mix_FreeMusic") &&
+                   mixer_function(r.fade_in, "Mix_FadeInMusicPos") && mixer_function(r.fade_out, "Mix_FadeOutMusic") &&
+                   mixer_function(r.halt, "Mix_HaltMusic") && mixer_function(r.playing, "Mix_PlayingMusic") &&
+                   mixer_function(r.fading, "Mix_FadingMusic") && mixer_function(r.volume, "Mix_VolumeMusic") &&
+                   mixer_function(r.position, "Mix_GetMusicPosition") &&
+                   mixer_function(r.loop_end, "Mix_GetMusicLoopEndTime") &&
+                   mixer_function(r.loop_length, "Mix_GetMusicLoopLengthTime");
+        if (!r.loaded) r = MusicLibrary{};
         return r;
     }();
-    return m.lib ? &m : nullptr;
+    return m.loaded ? &m : nullptr;
 }
 
 }  // namespace

@@ -10,11 +10,13 @@ namespace atalaya {
 Musica musica_de(const escenario& e) {
     if (e.victoria > 0) return {"victoria", 0};
     if (e.pongameover == 1 || e.vidas <= 0) return {"derrota", 0};
+    bool tensa = e.laola > kUltimaOla - OLAS_TENSAS;
     int atacantes = 0;
+    // Asked every frame in the window: counting stops once the field is crowded enough.
     for (const auto& c : e.fulanos()->children()) {
-        if (!c->is_queued_for_deletion() && c->in_group("malos")) ++atacantes;
+        if (tensa) break;
+        if (!c->is_queued_for_deletion() && c->in_group("malos")) tensa = ++atacantes >= TENSOS;
     }
-    const bool tensa = atacantes >= TENSOS || e.laola > kUltimaOla - OLAS_TENSAS;
     return {"batalla", tensa ? 1 : 0};
 }
 
