@@ -61,8 +61,9 @@ engine::Settings settings_from_json(const nlohmann::json& j) {
     }
     if (auto it = j.find("language"); it != j.end() && it->is_string()) {
         const std::string l = it->get<std::string>();
-        // A language code: two or three small letters, perhaps a region after '_'.
-        if (l.size() >= 2 && l.size() <= 16 && l.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ_-@") == std::string::npos) s.language = l;
+        // A language code: two or three small letters, perhaps a region after '_'; or none.
+        if (l.empty()) s.language = l;
+        else if (l.size() >= 2 && l.size() <= 16 && l.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ_-@") == std::string::npos) s.language = l;
     }
     return s;
 }

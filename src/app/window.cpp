@@ -23,6 +23,7 @@
 #include "app/runs.hpp"
 #include "app/game.hpp"
 #include "app/frame_clock.hpp"
+#include "app/language.hpp"
 #include "app/settings_store.hpp"
 #include "engine/nodes.hpp"
 #include "game/interfaz/musica.hpp"
@@ -295,6 +296,8 @@ private:
     Uint64 last_ = 0;  // the performance counter when the last frame was stepped
     Pacer pacer_;
     SettingsStore& store_;
+    std::filesystem::path locale_;  // the compiled catalogues
+    std::string speaking_;           // the language the texts are in
     bool unsaved_size_ = false;  // the window was resized since the settings were last kept
     std::unique_ptr<Game> game_;  // freed first, while the sound device and the renderer are there
 };
@@ -307,6 +310,7 @@ GameWindow::GameWindow(Desktop& desktop, std::unique_ptr<Game> game, const std::
       draw_(desktop.renderer, assets),
       draw_timer_(desktop.renderer),
       store_(store),
+      locale_(find_locale(assets)),
       game_(std::move(game)) {
     game_->tree.set_audio(audio_);
     mixer_.play_music_from(assets.string(), [](const std::string& track, int layer) {
@@ -425,6 +429,10 @@ void GameWindow::draw() {
 }
 
 void GameWindow::apply(const engine::Settings& s, bool keep) {
+    if (const std::string lang = language_to_speak(s.language); lang != speaking_) {
+        speak(lang, locale_);
+        speaking_ = lang;
+    }
     audio_->set_volume(s.effects_volume);
     audio_->set_muted(s.muted);
     audio_->set_music_volume(s.music_volume);

@@ -2,8 +2,10 @@
 // What the scene tree needs from a platform: somewhere to draw and something to play sound.
 // The SDL front-end implements both; the headless runner draws nothing and only counts.
 
+#include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/math.hpp"
 
@@ -29,7 +31,15 @@ struct TextStyle {
     int outline = 0;
     Color outline_color{0.0, 0.0, 0.0, 1.0};
     TextAlign align = TextAlign::Left;
+    // Past this width (in pixels) the text breaks into lines between words; 0 keeps it on one
+    // line. A line break in the text always starts a new line.
+    int wrap = 0;
 };
+
+// The lines a text takes: broken at its line breaks, and between words wherever a line would
+// grow wider than `wrap` (when above 0) as `width_of` measures it. A word wider than that
+// stands on a line of its own.
+std::vector<std::string> break_lines(std::string_view text, int wrap, const std::function<double(std::string_view)>& width_of);
 
 // The size a text takes when drawn, without measuring it: a little more than the body and
 // display faces take for the game's texts (letters of their widest weight, the outline on

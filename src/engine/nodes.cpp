@@ -59,7 +59,10 @@ void Sprite::hash_state(Hasher& h) const {
     h.add(frame_);
 }
 
-Vec2 estimate_text_size(std::string_view text, const TextStyle& style) {
+namespace {
+
+// One line's width in pixels, as estimate_text_size reckons it, without the outline.
+double estimate_line_width(std::string_view text, int size) {
     // Widths in ems, each at least what DejaVu Sans Bold gives the letters of its class.
     auto width_em = [](char32_t c) {
         if (c == U' ' || c == U'\u00b7') return 0.40;
@@ -79,11 +82,67 @@ Vec2 estimate_text_size(std::string_view text, const TextStyle& style) {
         ems += width_em(c);
         i += n;
     }
-    return {ems * style.size + 2.0 * style.outline, 1.2 * style.size + 2.0 * style.outline};
+    return ems * size;
+}
+
+}  // namespace
+
+std::vector<std::string> break_lines(std::string_view text, int wrap, const std::function<double(std::string_view)>& width_of) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t end = std::min(text.find('\n', start), text.size());
+        const std::string_view paragraph = text.substr(start, end - start);
+        if (wrap <= 0 || width_of(paragraph) <= wrap) {
+            lines.emplace_back(paragraph);
+        } else {
+            std::string line;
+            std::size_t i = 0;
+            while (i < paragraph.size()) {
+                const std::size_t space = std::min(paragraph.find(' ', i), paragraph.size());
+                const std::string_view word = paragraph.substr(i, space - i);
+                std::string longer = line.empty() ? std::string(word) : line + ' ' + std::string(word);
+                if (!line.empty() && width_of(longer) > wrap) {
+                    lines.push_back(std::move(line));
+                    line = std::string(word);
+                } else {
+                    line = std::move(longer);
+                }
+                i = space + 1;
+            }
+            lines.push_back(std::move(line));
+        }
+        if (end >= text.size()) break;
+        start = end + 1;
+    }
+    return lines;
+}
+
+Vec2 estimate_text_size(std::string_view text, const TextStyle& style) {
+    const auto width = [&](std::string_view line) { return estimate_line_width(line, style.size); };
+    double widest = 0.0;
+    const std::vector<std::string> lines = break_lines(text, style.wrap, width);
+    for (const std::string& l : lines) widest = std::max(widest, width(l));
+    const double n = static_cast<double>(lines.size());
+    return {widest + 2.0 * style.outline, 1.2 * style.size * n + 2.0 * style.outline};
+}
+
+void Label::set_text(Message m) {
+    text_ = m.source();
+    message_ = std::move(m);
+    shown_generation_ = 0;
+}
+
+const std::string& Label::shown() const {
+    if (shown_generation_ != language::generation()) {
+        shown_ = message_.shown();
+        shown_generation_ = language::generation();
+    }
+    return shown_;
 }
 
 void Label::draw(Renderer& r, const Transform& global, const Color& tint) const {
-    if (!text_.empty()) r.draw_text(text_, style, global, tint * color);
+    if (!text_.empty()) r.draw_text(shown(), style, global, tint * color);
 }
 
 void Label::hash_state(Hasher& h) const {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/backend.hpp"
+#include "engine/message.hpp"
 #include "engine/node.hpp"
 #include "engine/scene_tree.hpp"
 
@@ -53,18 +54,29 @@ private:
     int frame_ = 0;
 };
 
+// A text on screen. It keeps what it says in the game's own language (its text(), part of the
+// battle's state) and draws it in the player's.
 class Label : public Node {
 public:
     using Node::Node;
     const std::string& text() const { return text_; }
-    void set_text(std::string t) { text_ = std::move(t); }
+    // A text of the templates, or a number: looked up in the catalogue as a whole.
+    void set_text(std::string t) { set_text(Message::said(std::move(t))); }
+    void set_text(const char* t) { set_text(std::string(t)); }
+    void set_text(Message m);
+    const Message& message() const { return message_; }
+    // What the player reads now.
+    const std::string& shown() const;
     TextStyle style;
     Color color{1.0, 1.0, 1.0, 1.0};
     void draw(Renderer& r, const Transform& global, const Color& tint) const override;
     void hash_state(Hasher& h) const override;
 
 private:
+    Message message_;
     std::string text_;
+    mutable std::string shown_;
+    mutable std::uint64_t shown_generation_ = 0;  // the language's generation shown_ is in; 0 for none
 };
 
 // A filled rectangle whose origin is its top-left corner (or its centre when centred), so

@@ -19,7 +19,7 @@ struct Settings {
     bool fullscreen = false;
     int window_width = 1280, window_height = 720;
     bool pause_on_focus_loss = true;
-    std::string language = "es";
+    std::string language;  // a language's code; empty for the system's
     bool hints_seen = false;
 
     bool operator==(const Settings&) const = default;

@@ -223,6 +223,7 @@ std::vector<PropertyRow> label_rows() {
         row<Label>({"size"}, [](C& c) { return c.r.integer("size", 32, 1, kMaxTextSize); }, [](Label& l, int v) { l.style.size = v; }),
         row<Label>({"bold"}, [](C& c) { return c.r.boolean("bold", true); }, [](Label& l, bool v) { l.style.bold = v; }),
         row<Label>({"outline"}, [](C& c) { return c.r.integer("outline", 0, 0, 32); }, [](Label& l, int v) { l.style.outline = v; }),
+        row<Label>({"wrap"}, [](C& c) { return c.r.integer("wrap", 0, 0, 16384); }, [](Label& l, int v) { l.style.wrap = v; }),
         row<Label>({"outline_color"}, [](C& c) { return c.r.color("outline_color", {0, 0, 0, 1}); },
                    [](Label& l, Color v) { l.style.outline_color = v; }),
         row<Label>({"align"}, [](C& c) { return word<TextAlign>(c.r, "align", "center", {{"left", TextAlign::Left}, {"right", TextAlign::Right},

@@ -321,19 +321,49 @@ TTF_Font* SdlRenderer::font(engine::TextFont face, int size, bool bold, int outl
     return f;
 }
 
+std::vector<std::string> SdlRenderer::lines_of(std::string_view text, const engine::TextStyle& style) {
+    TTF_Font* f = font(style.font, style.size, style.bold, 0);
+    return engine::break_lines(text, style.wrap, [f](std::string_view line) {
+        int w = 0, h = 0;
+        const std::string s(line);
+        return TTF_SizeUTF8(f, s.c_str(), &w, &h) == 0 ? static_cast<double>(w) : 0.0;
+    });
+}
+
 engine::Vec2 SdlRenderer::text_size(std::string_view text, const engine::TextStyle& style) {
-    int w = 0, h = 0;
-    const std::string s(text);
-    if (TTF_SizeUTF8(font(style.font, style.size, style.bold, style.outline), s.c_str(), &w, &h) != 0) return {};
-    return {static_cast<double>(w), static_cast<double>(h)};
+    TTF_Font* f = font(style.font, style.size, style.bold, style.outline);
+    double widest = 0.0;
+    const std::vector<std::string> lines = lines_of(text, style);
+    for (const std::string& l : lines) {
+        int w = 0, h = 0;
+        if (TTF_SizeUTF8(f, l.c_str(), &w, &h) == 0) widest = std::max(widest, static_cast<double>(w));
+    }
+    const double skip = TTF_FontLineSkip(f);
+    return {widest, skip * static_cast<double>(lines.size())};
 }
 
 void SdlRenderer::draw_text(std::string_view text, const engine::TextStyle& style, const engine::Transform& t,
                             const engine::Color& color) {
-    const TextKey key{std::string(text), style.font, style.size, style.bold, style.outline, pack(color), pack(style.outline_color)};
+    if (style.wrap <= 0 && text.find('\n') == std::string_view::npos) {
+        draw_line(std::string(text), style, t, color);
+        return;
+    }
+    // Lines one under the other, the block's middle at the anchor.
+    const std::vector<std::string> lines = lines_of(text, style);
+    const double skip = TTF_FontLineSkip(font(style.font, style.size, style.bold, 0));
+    const double first = -skip * (static_cast<double>(lines.size()) - 1.0) * 0.5;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (lines[i].empty()) continue;
+        draw_line(lines[i], style, t * engine::Transform{1, 0, 0, 1, 0, first + skip * static_cast<double>(i)}, color);
+    }
+}
+
+void SdlRenderer::draw_line(const std::string& text, const engine::TextStyle& style, const engine::Transform& t,
+                            const engine::Color& color) {
+    const TextKey key{text, style.font, style.size, style.bold, style.outline, pack(color), pack(style.outline_color)};
     auto it = texts_.find(key);
     if (it == texts_.end()) {
-        const std::string s(text);
+        const std::string& s = text;
         const SDL_Color fill{to_byte(color.r), to_byte(color.g), to_byte(color.b), 255};
         SDL_Surface* body = TTF_RenderUTF8_Blended(font(style.font, style.size, style.bold, 0), s.c_str(), fill);
         if (!body) return;

@@ -93,6 +93,9 @@ private:
     };
     Texture picture_texture(const engine::Picture& p);
     TTF_Font* font(engine::TextFont face, int size, bool bold, int outline);
+    // One line of text, its anchor at `t`'s origin.
+    void draw_line(const std::string& line, const engine::TextStyle& style, const engine::Transform& t, const engine::Color& color);
+    std::vector<std::string> lines_of(std::string_view text, const engine::TextStyle& style);
     void draw_texture(SDL_Texture* tex, double w, double h, const engine::Transform& t, const engine::Color& tint,
                       bool opaque = false);
     // The full-screen picture from its copy at the output's size; false when it cannot be.

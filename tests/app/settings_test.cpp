@@ -192,7 +192,7 @@ TEST(Ajustes, ThePanelOverThePausedBattleSetsEachOneAndKeepsIt) {
         {"completa", [](const S& s) { return s.fullscreen; }},
         {"ventana", [](const S& s) { return !s.fullscreen && s.window_width == 1600 && s.window_height == 900; }},
         {"foco", [&](const S& s) { return !s.pause_on_focus_loss && !p.esc().pausa_sin_foco; }},
-        {"idioma", [](const S& s) { return s.language == "es"; }},
+        {"idioma", [](const S& s) { return s.language == "en"; }},
         {"pistas", [](const S& s) { return s.hints_seen; }},
     };
     for (const auto& c : casos) {

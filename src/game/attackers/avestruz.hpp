@@ -14,7 +14,7 @@ public:
                                        .pasta = 10,
                                        .carril = 3,
                                        .sonido = Sonido::Nunca,
-                                       .titulo = "Avestruz"};
+                                       .titulo = engine::N_("Avestruz")};
     avestruz() : atacante(CLASE) {}
 };
 

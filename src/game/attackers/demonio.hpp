@@ -15,7 +15,7 @@ public:
                                        .carril = 1,
                                        .golpe = "maza_orco",
                                        .sonido = Sonido::Siempre,
-                                       .titulo = "Demonio"};
+                                       .titulo = engine::N_("Demonio")};
     demonio() : atacante(CLASE) {}
 };
 

@@ -10,7 +10,7 @@ class duende : public atacante {
 public:
     static constexpr Clase CLASE{.nombre = "duende", .speed = 90, .armadura = 0, .pasta = 8, .carril = 1,
                                  .cuerpo = "cuerpo", .temporizador = false, .voladores = true,
-                                 .titulo = "Duende"};
+                                 .titulo = engine::N_("Duende")};
     duende() : atacante(CLASE) {}
 
 protected:

@@ -17,7 +17,7 @@ public:
                                        .golpe = "cuchillo",
                                        .sonido = Sonido::Siempre,
                                        .cuerpo = "cuerpo", .temporizador = false,
-                                       .titulo = "Enano"};
+                                       .titulo = engine::N_("Enano")};
     enano() : atacante(CLASE) {}
 };
 

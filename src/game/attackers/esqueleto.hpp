@@ -15,7 +15,7 @@ public:
                                        .carril = 1,
                                        .golpe = "espada_suave",
                                        .sonido = Sonido::Siempre,
-                                       .titulo = "Esqueleto"};
+                                       .titulo = engine::N_("Esqueleto")};
     esqueleto() : atacante(CLASE) {}
 };
 

@@ -16,7 +16,7 @@ public:
                                        .golpe = "hacha_goblin",
                                        .sonido = Sonido::Objetivo,
                                        .cuerpo = "cuerpo",
-                                       .titulo = "Goblin"};
+                                       .titulo = engine::N_("Goblin")};
     goblin() : atacante(CLASE) {}
 };
 

@@ -13,7 +13,7 @@ public:
     static constexpr Clase CLASE{.nombre = "hechicero", .speed = 55, .quitavida = 15, .armadura = 5, .pasta = 10,
                                  .carril = 1, .golpe = "tirar_bola", .sonido = Sonido::Siempre, .cuerpo = "cuerpo",
                                  .ataque = "tirar",
-                                 .titulo = "Hechicero"};
+                                 .titulo = engine::N_("Hechicero")};
     // Its ball, which deals the damage; the release sounds whether or not it finds a target.
     static constexpr Disparo DISPARO{.proyectil = "bolamagia_h", .salida = SALIDA_BOLA};
 

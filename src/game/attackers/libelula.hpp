@@ -7,7 +7,7 @@ namespace atalaya {
 
 class libelula : public atacante {
 public:
-    static constexpr Clase CLASE = volador({.nombre = "libelula", .speed = 60, .armadura = 0, .pasta = 4, .titulo = "Libélula"});
+    static constexpr Clase CLASE = volador({.nombre = "libelula", .speed = 60, .armadura = 0, .pasta = 4, .titulo = engine::N_("Libélula")});
     libelula() : atacante(CLASE) {}
 };
 

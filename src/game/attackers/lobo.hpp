@@ -10,7 +10,7 @@ class lobo : public atacante {
 public:
     static constexpr Clase CLASE{.nombre = "lobo", .speed = 110, .quitavida = 15, .armadura = 3, .pasta = 10,
                                  .sonido = Sonido::Nunca, .temporizador = false,
-                                 .titulo = "Lobo"};
+                                 .titulo = engine::N_("Lobo")};
     lobo() : atacante(CLASE) {}
 
 protected:

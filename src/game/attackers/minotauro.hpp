@@ -15,7 +15,7 @@ public:
                                        .golpe = "espada_pirata",
                                        .sonido = Sonido::Objetivo,
                                        .barra_al_contacto = false,
-                                       .titulo = "Minotauro"};
+                                       .titulo = engine::N_("Minotauro")};
     minotauro() : atacante(CLASE) {}
 };
 

@@ -7,7 +7,7 @@ namespace atalaya {
 
 class murcielago : public atacante {
 public:
-    static constexpr Clase CLASE = volador({.nombre = "murcielago", .speed = 75, .armadura = 3, .pasta = 8, .titulo = "Murciélago"});
+    static constexpr Clase CLASE = volador({.nombre = "murcielago", .speed = 75, .armadura = 3, .pasta = 8, .titulo = engine::N_("Murciélago")});
     murcielago() : atacante(CLASE) {}
 };
 

@@ -15,7 +15,7 @@ public:
                                        .carril = 1,
                                        .golpe = "maza",
                                        .sonido = Sonido::Siempre,
-                                       .titulo = "Ogro"};
+                                       .titulo = engine::N_("Ogro")};
     ogro() : atacante(CLASE) {}
 };
 

@@ -14,7 +14,7 @@ public:
                                        .pasta = 10,
                                        .golpe = "maza_orco",
                                        .sonido = Sonido::Siempre,
-                                       .titulo = "Orco"};
+                                       .titulo = engine::N_("Orco")};
     orco() : atacante(CLASE) {}
 };
 

@@ -7,7 +7,7 @@ namespace atalaya {
 
 class pajarraco : public atacante {
 public:
-    static constexpr Clase CLASE = volador({.nombre = "pajarraco", .speed = 70, .armadura = 1, .pasta = 6, .titulo = "Pajarraco"});
+    static constexpr Clase CLASE = volador({.nombre = "pajarraco", .speed = 70, .armadura = 1, .pasta = 6, .titulo = engine::N_("Pajarraco")});
     pajarraco() : atacante(CLASE) {}
 };
 

@@ -14,7 +14,7 @@ public:
                                        .pasta = 10,
                                        .golpe = "espadas1",
                                        .sonido = Sonido::Siempre,
-                                       .titulo = "Pirata"};
+                                       .titulo = engine::N_("Pirata")};
     pirata1() : atacante(CLASE) {}
 };
 

@@ -14,7 +14,7 @@ public:
                                        .pasta = 8,
                                        .golpe = "espadas1",
                                        .sonido = Sonido::Siempre,
-                                       .titulo = "Pirata grumete"};
+                                       .titulo = engine::N_("Pirata grumete")};
     pirata2() : atacante(CLASE) {}
 };
 

@@ -14,7 +14,7 @@ public:
                                        .pasta = 7,
                                        .golpe = "espadas1",
                                        .sonido = Sonido::Objetivo,
-                                       .titulo = "Soldado raso"};
+                                       .titulo = engine::N_("Soldado raso")};
     raso1() : atacante(CLASE) {}
 };
 

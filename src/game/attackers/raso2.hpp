@@ -15,7 +15,7 @@ public:
                                        .golpe = "espadas1",
                                        .sonido = Sonido::Objetivo,
                                        .barra_al_contacto = false,
-                                       .titulo = "Soldado de leva"};
+                                       .titulo = engine::N_("Soldado de leva")};
     raso2() : atacante(CLASE) {}
 };
 

@@ -16,7 +16,7 @@ public:
                                        .golpe = "martillo",
                                        .sonido = Sonido::Objetivo,
                                        .barra_al_contacto = false,
-                                       .titulo = "Rinoceronte"};
+                                       .titulo = engine::N_("Rinoceronte")};
     rinoceronte() : atacante(CLASE) {}
 };
 

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/message.hpp"
 #include "game/battlefield/unidad.hpp"
 
 namespace atalaya {

@@ -229,15 +229,15 @@ void escenario::muestra_pausa(bool si) {
 void escenario::escribe_ajustes() {
     Node* root = owner();
     if (!root) return;
-    auto escribe = [&](const char* path, const std::string& t) {
+    auto escribe = [&](const char* path, const engine::Message& t) {
         if (auto* l = root->find_as<engine::Label>(path)) l->set_text(t);
     };
     escribe("rapido/texto", "x" + std::to_string(velocidad));
     if (const engine::AudioSink* a = tree() ? tree()->audio() : nullptr) {
-        escribe("ajustes/volumen/texto", "Volumen " + std::to_string(a->level()) + "/" + std::to_string(engine::AudioSink::LEVELS));
-        escribe("ajustes/silencio/texto", a->muted() ? "Sonido: no" : "Sonido: sí");
+        escribe("ajustes/volumen/texto", engine::_("Volumen {}/{}", a->level(), engine::AudioSink::LEVELS));
+        escribe("ajustes/silencio/texto", a->muted() ? engine::_("Sonido: no") : engine::_("Sonido: sí"));
     }
-    escribe("ajustes/pausa_sin_foco/texto", pausa_sin_foco ? "Pausa sin foco: sí" : "Pausa sin foco: no");
+    escribe("ajustes/pausa_sin_foco/texto", pausa_sin_foco ? engine::_("Pausa sin foco: sí") : engine::_("Pausa sin foco: no"));
 }
 
 void escenario::acelera() {

@@ -21,8 +21,8 @@ namespace atalaya {
 
 class casucha : public edificio<casucha>, public MenuCerrable, public Cuartel, public Ofertante {
 public:
-    static constexpr ConPrecio CLASE{.nombre = "casucha", .precio = 300, .titulo = "Casucha"};
-    static std::vector<Dato> datos(const ConPrecio&) { return {{"Reclutas a la vez", LIMITE}}; }
+    static constexpr ConPrecio CLASE{.nombre = "casucha", .precio = 300, .titulo = engine::N_("Casucha")};
+    static std::vector<Dato> datos(const ConPrecio&) { return {{engine::N_("Reclutas a la vez"), LIMITE}}; }
     static constexpr int LIMITE = 3;  // recruits out at once
     static constexpr int ORDEN_RECLUTAS = 7;  // draw order of recruits in "fulanos"
     static constexpr double PISTA_BAJO = 70;    // the hint this far under the pointer

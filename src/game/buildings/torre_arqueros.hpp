@@ -7,7 +7,7 @@ namespace atalaya {
 
 class torre_arqueros : public torre {
 public:
-    static constexpr Clase CLASE{.nombre = "torre_arqueros", .precio = 115, .tirador = "arquero_torre", .titulo = "Torre de arqueros"};
+    static constexpr Clase CLASE{.nombre = "torre_arqueros", .precio = 115, .tirador = "arquero_torre", .titulo = engine::N_("Torre de arqueros")};
     torre_arqueros() : torre(CLASE) {}
 };
 

@@ -7,7 +7,7 @@ namespace atalaya {
 
 class torre_magia1 : public torre {
 public:
-    static constexpr Clase CLASE{.nombre = "torre_magia1", .precio = 150, .tirador = "mago_torre", .titulo = "Torre de magia"};
+    static constexpr Clase CLASE{.nombre = "torre_magia1", .precio = 150, .tirador = "mago_torre", .titulo = engine::N_("Torre de magia")};
     torre_magia1() : torre(CLASE) {}
 };
 

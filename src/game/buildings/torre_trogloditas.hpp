@@ -7,7 +7,7 @@ namespace atalaya {
 
 class torre_trogloditas : public torre {
 public:
-    static constexpr Clase CLASE{.nombre = "torre_trogloditas", .precio = 165, .tirador = "troglodita_torre", .titulo = "Torre de trogloditas"};
+    static constexpr Clase CLASE{.nombre = "torre_trogloditas", .precio = 165, .tirador = "troglodita_torre", .titulo = engine::N_("Torre de trogloditas")};
     torre_trogloditas() : torre(CLASE) {}
 };
 

@@ -17,7 +17,7 @@ public:
                                  .represalia = false,
                                  .ataque = "tirar",
                                  .tiro = {.disparo = {.proyectil = "flecha", .sonido = "tirar_flecha", .gira = true}},
-                                 .titulo = "Arquero",
+                                 .titulo = engine::N_("Arquero"),
                                  .boton = 2};
     arquero() : distancia(CLASE) {}
 };

@@ -17,7 +17,7 @@ public:
                                  .golpe = "espadas2",
                                  .sonido = Sonido::Siempre,
                                  .barra_al_contacto = true, .represalia = false,
-                                 .titulo = "Caballero pesado", .boton = 4};
+                                 .titulo = engine::N_("Caballero pesado"), .boton = 4};
     caballero1() : defensor(CLASE) {}
 };
 

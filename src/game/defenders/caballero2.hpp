@@ -16,7 +16,7 @@ public:
                                  .golpe = "espadas2",
                                  .sonido = Sonido::Objetivo,
                                  .barra_al_contacto = true, .postmortem = 2.0,
-                                 .titulo = "Caballero", .boton = 3};
+                                 .titulo = engine::N_("Caballero"), .boton = 3};
     caballero2() : defensor(CLASE) {}
 };
 

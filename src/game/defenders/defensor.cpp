@@ -31,7 +31,7 @@ engine::Requirements defensor::requisitos(const Clase& c) {
 std::vector<Dato> defensor::datos(const Clase& c) {
     int dano = c.quitavida;
     if (const Ficha* p = c.tiro.disparo.proyectil ? ficha(c.tiro.disparo.proyectil) : nullptr; p && p->datos) dano = p->datos().front().valor;
-    return {{"Daño", dano}, {"Armadura", c.armadura}, {"Velocidad", c.speed}};
+    return {{engine::N_("Daño"), dano}, {engine::N_("Armadura"), c.armadura}, {engine::N_("Velocidad"), c.speed}};
 }
 
 void defensor::ready() {

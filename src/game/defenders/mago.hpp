@@ -18,7 +18,7 @@ public:
                                  .ataque = "tirar",
                                  .tiro = {.disparo = {.proyectil = "bolamagia", .sonido = "tirar_bola", .salida = SALIDA_BOLA},
                                           .voladores_reexamen = true},
-                                 .titulo = "Mago",
+                                 .titulo = engine::N_("Mago"),
                                  .boton = 5};
     mago() : distancia(CLASE) {}
 };

@@ -13,7 +13,7 @@ class monje : public engine::Logic<monje, defensor> {
 public:
     static constexpr Clase CLASE{.nombre = "monje", .speed = 60, .quitavida = 2, .armadura = 7, .regenera = 0.1,
                                  .precio = 30, .sonido = Sonido::Nunca, .temporizador = false, .ataque = "curar",
-                                 .titulo = "Monje", .boton = 6};
+                                 .titulo = engine::N_("Monje"), .boton = 6};
     static constexpr int CURACION = 14;  // the healing pool, shared at each healing frame
 
     int curacion = CURACION;
@@ -21,7 +21,7 @@ public:
     monje() : Logic(CLASE) { cae_entera = true; }
     static std::vector<Dato> datos(const Clase& c) {
         auto d = defensor::datos(c);
-        d.push_back({"Curación", CURACION});
+        d.push_back({engine::N_("Curación"), CURACION});
         return d;
     }
     static const Methods& methods();

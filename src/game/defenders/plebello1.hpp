@@ -15,7 +15,7 @@ public:
                                  .precio = 15,
                                  .golpe = "espadas1",
                                  .sonido = Sonido::Objetivo,
-                                 .titulo = "Plebeyo", .boton = 1};
+                                 .titulo = engine::N_("Plebeyo"), .boton = 1};
     plebello1() : defensor(CLASE) {}
 };
 

@@ -15,7 +15,7 @@ public:
                                  .precio = 30,
                                  .golpe = "espada_saharaui",
                                  .sonido = Sonido::Objetivo,
-                                 .titulo = "Saharaui", .boton = 8};
+                                 .titulo = engine::N_("Saharaui"), .boton = 8};
     saharaui() : defensor(CLASE) {}
 };
 

@@ -15,7 +15,7 @@ public:
                                  .precio = 35, .sonido = Sonido::Nunca, .ataque = "tirar",
                                  .tiro = {.disparo = {.proyectil = "macheta", .dice_lado = true, .gira = true},
                                           .voladores_reexamen = true, .encara_al_enganchar = false, .retoma = false},
-                                 .titulo = "Troglodita", .boton = 7};
+                                 .titulo = engine::N_("Troglodita"), .boton = 7};
     static constexpr engine::Vec2 SOMBRE_IZQUIERDA{220, 180};  // where "sombre" goes when it throws left
 
     troglodita() : Logic(CLASE) {}

@@ -193,12 +193,12 @@ void avisos::detras() {
 
 // --- first steps ---
 
-void avisos::pista(std::string_view texto, Vec2 punta, bool debajo) {
+void avisos::pista(const engine::Message& texto, Vec2 punta, bool debajo) {
     // The arrow's tip at `punta`, the text beyond the arrow. Texts are written only when they
     // change: this runs every frame.
-    if (texto_->text() != texto) texto_->set_text(std::string(texto));
+    if (texto_->message() != texto) texto_->set_text(texto);
     // Slid sideways as far as it must to stay on the screen; the arrow stays at its tip.
-    const double medio = engine::estimate_text_size(texto, texto_->style).x / 2;
+    const double medio = engine::estimate_text_size(texto_->shown(), texto_->style).x / 2;
     const double ancho = tree()->screen_size().x;
     const double corre = std::max(BORDE / 4 - (punta.x - medio), 0.0) + std::min(ancho - BORDE / 4 - (punta.x + medio), 0.0);
     texto_->set_position({corre, debajo ? FLECHA : -FLECHA});
@@ -217,7 +217,7 @@ void avisos::pistas(double dt) {
     if (esc_->pongameover == 1 || esc_->botonera_abierta.get()) return;  // a purchase under way
     if (esc_->estadisticas.gastadas == 0) {
         // Until the first purchase: a slot beside the road.
-        if (const Node* solar = solar_.get()) pista("Haz clic en un solar para construir", solar->global_position() - Vec2{0, 20});
+        if (const Node* solar = solar_.get()) pista(engine::_("Haz clic en un solar para construir"), solar->global_position() - Vec2{0, 20});
         return;
     }
     if (esc_->estadisticas.reclutas > 0) {
@@ -244,9 +244,9 @@ void avisos::pistas(double dt) {
             }
             const Vec2 centro = menu->global_position();
             const bool cabe = arriba - 2 * FLECHA > 0;
-            pista("Elige un defensor", {centro.x, cabe ? arriba : abajo}, !cabe);
+            pista(engine::_("Elige un defensor"), {centro.x, cabe ? arriba : abajo}, !cabe);
         } else {
-            pista("Haz clic en la casucha para reclutar", c->global_position() - Vec2{0, 110});
+            pista(engine::_("Haz clic en la casucha para reclutar"), c->global_position() - Vec2{0, 110});
         }
         return;
     }

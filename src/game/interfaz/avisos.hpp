@@ -57,7 +57,7 @@ private:
     void detras();
     void pistas(double dt);
     double alcance_de(const std::string& kind);
-    void pista(std::string_view texto, engine::Vec2 punta, bool debajo = false);
+    void pista(const engine::Message& texto, engine::Vec2 punta, bool debajo = false);
 
     escenario* esc_ = nullptr;
     std::vector<Aviso> monedas_, corazones_;

@@ -12,7 +12,9 @@
 namespace atalaya {
 
 using engine::Button;
+using engine::_;
 using engine::Label;
+using engine::Message;
 using engine::Node;
 using engine::Vec2;
 
@@ -29,21 +31,18 @@ const Ofertante* ofertante_de(const Node& boton) {
 std::string entero(double v) { return std::to_string(static_cast<int>(v + 0.5)); }
 
 // A tower's or a recruit's blow or shot: damage, rate, damage a second and reach.
-void golpes(const Figuras& f, std::vector<std::string>& lineas) {
-    const bool tiro = f.dispara;
-    lineas.push_back("Daño " + std::to_string(f.dano) + (tiro ? " por tiro · " : " por golpe · ") + decimal(f.ritmo) +
-                     (tiro ? " tiros/s" : " golpes/s"));
-    lineas.push_back("Daño por segundo " + decimal(f.por_segundo()) + " · Alcance " + entero(f.alcance) + " px");
-    if (f.sigue > 0) lineas.push_back("Sigue a su blanco hasta " + entero(f.sigue) + " px");
+void golpes(const Figuras& f, std::vector<Message>& lineas) {
+    if (f.dispara) lineas.push_back(_("Daño {} por tiro · {} tiros/s", f.dano, decimal(f.ritmo)));
+    else lineas.push_back(_("Daño {} por golpe · {} golpes/s", f.dano, decimal(f.ritmo)));
+    lineas.push_back(_("Daño por segundo {} · Alcance {} px", decimal(f.por_segundo()), entero(f.alcance)));
+    if (f.sigue > 0) lineas.push_back(_("Sigue a su blanco hasta {} px", entero(f.sigue)));
 }
 
-void recluta(const Figuras& f, std::vector<std::string>& lineas) {
-    lineas.push_back("Vida " + std::to_string(f.vida) + " · Armadura " + std::to_string(f.armadura) + " · Velocidad " +
-                     std::to_string(f.velocidad));
+void recluta(const Figuras& f, std::vector<Message>& lineas) {
+    lineas.push_back(_("Vida {} · Armadura {} · Velocidad {}", f.vida, f.armadura, f.velocidad));
     if (f.curacion > 0) {
-        lineas.push_back("Curación " + std::to_string(f.curacion) + " cada " + decimal(f.ritmo > 0 ? 1 / f.ritmo : 0) + " s (" +
-                         decimal(f.curacion * f.ritmo) + "/s)");
-        lineas.push_back("Alcance " + entero(f.alcance) + " px");
+        lineas.push_back(_("Curación {} cada {} s ({}/s)", f.curacion, decimal(f.ritmo > 0 ? 1 / f.ritmo : 0), decimal(f.curacion * f.ritmo)));
+        lineas.push_back(_("Alcance {} px", entero(f.alcance)));
     } else {
         golpes(f, lineas);
     }
@@ -62,23 +61,23 @@ interfaz::Ayuda interfaz::ayuda_de(const Button& b) const {
         case Oferta::Que::Compra:
         case Oferta::Que::Recluta: {
             if (!f) return a;
-            a.titulo = f->titulo;
+            a.titulo = Message::said(f->titulo);
             a.precio = f->precio;
             const Figuras fig = figuras_de(plantillas, o->clase);
             if (fig.recluta) recluta(fig, a.lineas);
             else if (es_torre(o->clase)) golpes(fig, a.lineas);
             else if (f->datos) {
-                for (const Dato& d : f->datos()) a.lineas.push_back(d.nombre + " " + std::to_string(d.valor));
+                for (const Dato& d : f->datos()) a.lineas.push_back(Message::said(d.nombre) + " " + std::to_string(d.valor));
             }
             break;
         }
         case Oferta::Que::Mejora: {
             if (!o->vende) return a;
-            a.titulo = "Mejora" + std::string(f ? ": " + f->titulo : "");
+            a.titulo = f ? _("Mejora: {}", Message::said(f->titulo)) : _("Mejora");
             a.precio = o->precio;
-            a.lineas.push_back("Un tirador más (" + std::to_string(o->nivel) + " de " + std::to_string(o->niveles) + ")");
+            a.lineas.push_back(_("Un tirador más ({} de {})", o->nivel, o->niveles));
             const double dps = figuras_de(plantillas, o->clase).por_segundo();
-            a.lineas.push_back("Daño por segundo " + decimal(dps * (o->nivel - 1)) + " → " + decimal(dps * o->nivel));
+            a.lineas.push_back(_("Daño por segundo {} → {}", decimal(dps * (o->nivel - 1)), decimal(dps * o->nivel)));
             break;
         }
         case Oferta::Que::Abre: return a;
@@ -89,6 +88,8 @@ interfaz::Ayuda interfaz::ayuda_de(const Button& b) const {
 }
 
 namespace {
+
+Message falta(int monedas) { return monedas == 1 ? _("Falta 1 moneda") : _("Faltan {} monedas", monedas); }
 
 struct Rect {
     double x0 = 1e9, y0 = 1e9, x1 = -1e9, y1 = -1e9;
@@ -117,14 +118,15 @@ void botones_de(const Node& n, Rect& r) {
 }  // namespace
 
 interfaz::Caja interfaz::caja_de(const Ayuda& a, const Button& b) const {
-    auto ancho = [&](const char* etiqueta, const std::string& texto) {
-        return engine::estimate_text_size(texto, globo_->find_as<Label>(etiqueta)->style).x;
+    // As the player reads it, in the player's language.
+    auto ancho = [&](const char* etiqueta, const Message& texto) {
+        return engine::estimate_text_size(texto.shown(), globo_->find_as<Label>(etiqueta)->style).x;
     };
     const auto* moneda = globo_->find_as<engine::Sprite>("moneda");
     const double moneda_ancho = moneda->picture() ? moneda->picture()->width * moneda->scale().x : 0;
     double w = MARGEN + ancho("titulo", a.titulo) + HUECO * 2 + ancho("precio", std::to_string(a.precio)) + 6 + moneda_ancho + MARGEN;
     for (std::size_t i = 0; i < a.lineas.size(); ++i) w = std::max(w, 2 * MARGEN + ancho("linea1", a.lineas[i]));
-    if (a.falta > 0) w = std::max(w, 2 * MARGEN + ancho("falta", "Faltan " + std::to_string(a.falta) + " monedas"));
+    if (a.falta > 0) w = std::max(w, 2 * MARGEN + ancho("falta", falta(a.falta)));
     const int filas = static_cast<int>(a.lineas.size()) + (a.falta > 0 ? 1 : 0);
     const Vec2 tamano{w, FILA_TITULO + filas * FILA + MARGEN};
     // Beside the menu the button belongs to: its owner's visible buttons, all of them.
@@ -155,7 +157,7 @@ void interfaz::muestra_globo(const Ayuda& a, const Button& b) {
     auto* fondo = globo_->find_as<engine::Sprite>("fondo");
     if (const engine::Picture* pic = fondo->picture()) fondo->set_scale({c.tamano.x / pic->width, c.tamano.y / pic->height});
     const double medio = FILA_TITULO / 2 + MARGEN / 4;
-    auto pon = [&](const char* etiqueta, const std::string& texto, Vec2 donde) {
+    auto pon = [&](const char* etiqueta, const Message& texto, Vec2 donde) {
         Label* l = globo_->find_as<Label>(etiqueta);
         l->set_text(texto);
         l->set_position(donde);
@@ -167,10 +169,10 @@ void interfaz::muestra_globo(const Ayuda& a, const Button& b) {
     pon("precio", std::to_string(a.precio), {c.tamano.x - MARGEN - moneda_ancho - 6, medio});
     for (int i = 1; i <= LINEAS; ++i) {
         const std::size_t k = static_cast<std::size_t>(i - 1);
-        pon(("linea" + std::to_string(i)).c_str(), k < a.lineas.size() ? a.lineas[k] : "", {MARGEN, FILA_TITULO + FILA * (i - 0.5)});
+        pon(("linea" + std::to_string(i)).c_str(), k < a.lineas.size() ? a.lineas[k] : Message(), {MARGEN, FILA_TITULO + FILA * (i - 0.5)});
     }
     const double fila_falta = static_cast<double>(a.lineas.size()) + 0.5;
-    pon("falta", a.falta > 0 ? "Faltan " + std::to_string(a.falta) + " monedas" : "", {MARGEN, FILA_TITULO + FILA * fila_falta});
+    pon("falta", a.falta > 0 ? falta(a.falta) : Message(), {MARGEN, FILA_TITULO + FILA * fila_falta});
 }
 
 }  // namespace atalaya

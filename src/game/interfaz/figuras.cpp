@@ -101,14 +101,16 @@ bool es_torre(std::string_view kind) {
     return f && !f->tirador.empty();
 }
 
-std::string decimal(double v) {
+engine::Message decimal(double v) {
     char s[32];
     std::snprintf(s, sizeof s, "%.2f", std::round(v * 100) / 100);
     std::string r = s;
     while (r.back() == '0') r.pop_back();
     if (r.back() == '.') r.pop_back();
-    std::replace(r.begin(), r.end(), '.', ',');
-    return r;
+    const std::size_t punto = r.find('.');
+    if (punto == std::string::npos) return r;
+    // TRANSLATORS: a figure with decimals: its whole part, the decimal mark, its decimals.
+    return engine::_("{},{}", r.substr(0, punto), r.substr(punto + 1));
 }
 
 }  // namespace atalaya

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/message.hpp"
 #include "engine/templates.hpp"
 
 namespace atalaya {
@@ -33,7 +34,8 @@ Figuras figuras_de(engine::TemplateLibrary& lib, std::string_view kind);
 // Whether `kind` is a tower: a kind that places a marksman.
 bool es_torre(std::string_view kind);
 
-// A figure as the player reads it: at most two decimals, with a comma ("1,25", "12").
-std::string decimal(double v);
+// A figure as the player reads it: at most two decimals, with the language's decimal mark
+// ("1,25" in Spanish, "12").
+engine::Message decimal(double v);
 
 }  // namespace atalaya

@@ -208,7 +208,7 @@ void interfaz::avance() {
     // Kinds of the next wave in the order they first come, with how many of each, under the
     // next wave's number.
     const auto clases = clases_de(esc_->laola + 1);
-    if (auto* titulo = avance_->find_as<Label>("titulo")) titulo->set_text("Próxima: oleada " + std::to_string(esc_->laola + 1));
+    if (auto* titulo = avance_->find_as<Label>("titulo")) titulo->set_text(engine::_("Próxima: oleada {}", esc_->laola + 1));
     for (int i = 1; i <= ICONOS; ++i) {
         auto* icono = avance_->find_as<engine::Sprite>("icono" + std::to_string(i));
         auto* cuenta = avance_->find_as<Label>("cuenta" + std::to_string(i));
@@ -240,12 +240,12 @@ void interfaz::estadisticas() {
     cifras_ = cifras;
     char tiempo[32];
     std::snprintf(tiempo, sizeof tiempo, "%lld:%02lld", segundos / 60, segundos % 60);
-    lineas_[0]->set_text("Oleada " + std::to_string(esc_->laola) + " · " + tiempo);
-    const std::string lineas[4] = {
-        "Abatidos " + std::to_string(e.abatidos) + " · Escapados " + std::to_string(e.escapados),
-        "Monedas ganadas " + std::to_string(e.ganadas) + " · gastadas " + std::to_string(e.gastadas),
-        "Reclutas " + std::to_string(e.reclutas) + " · caídos " + std::to_string(e.caidos),
-        "Vidas " + std::to_string(esc_->vidas) + " · Monedas " + std::to_string(esc_->monedas),
+    lineas_[0]->set_text(engine::_("Oleada {} · {}", esc_->laola, std::string(tiempo)));
+    const engine::Message lineas[4] = {
+        engine::_("Abatidos {} · Escapados {}", e.abatidos, e.escapados),
+        engine::_("Monedas ganadas {} · gastadas {}", e.ganadas, e.gastadas),
+        engine::_("Reclutas {} · caídos {}", e.reclutas, e.caidos),
+        engine::_("Vidas {} · Monedas {}", esc_->vidas, esc_->monedas),
     };
     for (int i = 1; i <= 4; ++i) lineas_[i]->set_text(lineas[i - 1]);
 }

@@ -46,9 +46,9 @@ public:
 
     // What the tooltip says of a button, or an empty title for none.
     struct Ayuda {
-        std::string titulo;
+        engine::Message titulo;
         int precio = 0;
-        std::vector<std::string> lineas;
+        std::vector<engine::Message> lineas;
         int falta = 0;  // coins short of the price
     };
     Ayuda ayuda_de(const engine::Button& b) const;

@@ -57,23 +57,22 @@ void marcador::frame_update(double) {
 void marcador::cuenta_olas() {
     if (ola_escrita_ == esc_->laola) return;
     ola_escrita_ = esc_->laola;
-    oleada_->set_text("Oleada " + std::to_string(esc_->laola) + " / " + std::to_string(kUltimaOla));
+    oleada_->set_text(engine::_("Oleada {} / {}", esc_->laola, kUltimaOla));
 }
 
 marcador::Ficha marcador::ficha_de(const atacante& a) {
     const atalaya::Ficha* k = atalaya::ficha(a.clase());
     Ficha f;
-    f.titulo = k && !k->titulo.empty() ? k->titulo : std::string(a.clase());
-    f.linea = "Vida " + std::to_string(std::max(a.vida, 0)) + " / " + std::to_string(unidad::VIDA) + " · Armadura " +
-              std::to_string(a.armadura) + " · Botín " + std::to_string(a.pasta());
+    f.titulo = k && !k->titulo.empty() ? engine::Message::said(k->titulo) : engine::Message(std::string(a.clase()));
+    f.linea = engine::_("Vida {} / {} · Armadura {} · Botín {}", std::max(a.vida, 0), unidad::VIDA, a.armadura, a.pasta());
     return f;
 }
 
 marcador::Ficha marcador::ficha_de(const std::string& kind, int cuantos) {
     const atalaya::Ficha* k = atalaya::ficha(kind);
     Ficha f;
-    f.titulo = k && !k->titulo.empty() ? k->titulo : kind;
-    f.linea = "En la próxima oleada: " + std::to_string(cuantos) + (k ? " · Botín " + std::to_string(k->pasta) : "");
+    f.titulo = k && !k->titulo.empty() ? engine::Message::said(k->titulo) : engine::Message(kind);
+    f.linea = k ? engine::_("En la próxima oleada: {} · Botín {}", cuantos, k->pasta) : engine::_("En la próxima oleada: {}", cuantos);
     return f;
 }
 

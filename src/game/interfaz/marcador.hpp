@@ -33,7 +33,7 @@ public:
 
     // What the card says: a title and a line, or an empty title for no card.
     struct Ficha {
-        std::string titulo, linea;
+        engine::Message titulo, linea;
     };
     static Ficha ficha_de(const atacante& a);
     static Ficha ficha_de(const std::string& kind, int cuantos);  // a kind of the preview

@@ -35,7 +35,7 @@ public:
     };
     explicit proyectil(const Clase& c);
     static engine::Requirements requisitos(const Clase& c);
-    static std::vector<Dato> datos(const Clase& c) { return {{"Daño", c.quitavida}}; }
+    static std::vector<Dato> datos(const Clase& c) { return {{engine::N_("Daño"), c.quitavida}}; }
 
     const double speed;
     const double fire_range;

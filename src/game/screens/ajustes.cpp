@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/message.hpp"
 #include "game/battlefield/escenario.hpp"
+#include "game/interfaz/idiomas.hpp"
 
 namespace atalaya {
 
@@ -11,21 +13,14 @@ namespace {
 
 using engine::Settings;
 
-// What the panel says, in one place.
-struct Textos {
-    const char* si = "Sí";
-    const char* no = "No";
-    const char* vistos = "No se muestran";
-    const char* por_ver = "Se muestran";
-};
-constexpr Textos TEXTOS;
+using engine::_;
 
-// The languages there are: their codes and their own names.
-struct Idioma {
-    const char* codigo;
-    const char* nombre;
-};
-constexpr Idioma IDIOMAS[] = {{"es", "Español"}};
+// The language the texts are in: the one chosen, else the one in place (the system's).
+const Idioma& idioma_de(const Settings& s) {
+    const std::string& codigo = s.language.empty() ? engine::language::code() : s.language;
+    const auto* i = std::find_if(std::begin(IDIOMAS), std::end(IDIOMAS), [&](const Idioma& d) { return codigo == d.codigo; });
+    return i == std::end(IDIOMAS) ? IDIOMAS[0] : *i;
+}
 
 constexpr const char* BARRAS[] = {"musica", "efectos"};
 
@@ -160,8 +155,8 @@ void ajustes::ventana() {
 
 void ajustes::idioma() {
     Settings s = tree()->settings();
-    const auto* es = std::find_if(std::begin(IDIOMAS), std::end(IDIOMAS), [&](const Idioma& i) { return s.language == i.codigo; });
-    s.language = (es == std::end(IDIOMAS) || es + 1 == std::end(IDIOMAS) ? IDIOMAS[0] : *(es + 1)).codigo;
+    const Idioma* es = &idioma_de(s);
+    s.language = (es + 1 == std::end(IDIOMAS) ? IDIOMAS[0] : *(es + 1)).codigo;
     cambia(s);
 }
 
@@ -172,8 +167,8 @@ void ajustes::cambia(const Settings& s) {
 
 void ajustes::escribe() {
     const Settings& s = tree()->settings();
-    auto texto = [&](const std::string& path, const std::string& t) {
-        if (auto* l = find_as<engine::Label>(path); l && l->text() != t) l->set_text(t);
+    auto texto = [&](const std::string& path, const engine::Message& t) {
+        if (auto* l = find_as<engine::Label>(path); l && l->message() != t) l->set_text(t);
     };
     for (const char* barra : BARRAS) {
         const int v = std::string_view(barra) == "musica" ? s.music_volume : s.effects_volume;
@@ -184,13 +179,13 @@ void ajustes::escribe() {
         perilla->set_position({-PISTA / 2 + PISTA * f, perilla->position().y});
         texto(std::string(barra) + "/valor", std::to_string(v));
     }
-    texto("silencio/texto", s.muted ? TEXTOS.no : TEXTOS.si);
-    texto("completa/texto", s.fullscreen ? TEXTOS.si : TEXTOS.no);
+    const engine::Message si = _("Sí"), no = _("No");
+    texto("silencio/texto", s.muted ? no : si);
+    texto("completa/texto", s.fullscreen ? si : no);
     texto("ventana/texto", std::to_string(s.window_width) + " × " + std::to_string(s.window_height));
-    texto("foco/texto", s.pause_on_focus_loss ? TEXTOS.si : TEXTOS.no);
-    const auto* i = std::find_if(std::begin(IDIOMAS), std::end(IDIOMAS), [&](const Idioma& d) { return s.language == d.codigo; });
-    texto("idioma/texto", i == std::end(IDIOMAS) ? s.language : i->nombre);
-    texto("pistas/texto", s.hints_seen ? TEXTOS.vistos : TEXTOS.por_ver);
+    texto("foco/texto", s.pause_on_focus_loss ? si : no);
+    texto("idioma/texto", engine::Message(idioma_de(s).nombre));
+    texto("pistas/texto", s.hints_seen ? _("No se muestran") : _("Se muestran"));
 }
 
 }  // namespace atalaya

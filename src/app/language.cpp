@@ -1,0 +1,94 @@
+#include "app/language.hpp"
+
+#include <SDL.h>
+#include <libintl.h>
+
+#include <clocale>
+#include <cstdlib>
+#include <cstring>
+#include <iostream>
+#include <string_view>
+
+#include "engine/message.hpp"
+#include "game/interfaz/idiomas.hpp"
+
+namespace app {
+
+namespace {
+
+constexpr const char* kDomain = "atalaya";
+
+// "en_GB.UTF-8", "en-US" or "en" as the game's code, when the game speaks it.
+const char* known(std::string_view locale) {
+    const std::string_view lang = locale.substr(0, locale.find_first_of("_-.@"));
+    for (const auto& i : atalaya::IDIOMAS) {
+        if (lang == i.codigo) return i.codigo;
+    }
+    return nullptr;
+}
+
+bool has_catalogue(const std::filesystem::path& locale, const std::string& code) {
+    std::error_code ec;
+    return !locale.empty() && std::filesystem::is_regular_file(locale / code / "LC_MESSAGES" / (std::string(kDomain) + ".mo"), ec);
+}
+
+}  // namespace
+
+std::filesystem::path find_locale(const std::filesystem::path& assets) {
+    std::error_code ec;
+    const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    for (const auto& p : {assets / "locale", ec ? std::filesystem::path() : exe.parent_path() / "locale"}) {
+        if (!p.empty() && std::filesystem::is_directory(p, ec)) return p;
+    }
+    return {};
+}
+
+std::string system_language() {
+    // The games's own code is the fallback: a system speaking neither gets the original.
+    if (const char* list = std::getenv("LANGUAGE"); list && *list) {
+        std::string_view rest(list);
+        while (!rest.empty()) {
+            const std::size_t colon = std::min(rest.find(':'), rest.size());
+            if (const char* c = known(rest.substr(0, colon))) return c;
+            rest.remove_prefix(std::min(colon + 1, rest.size()));
+        }
+    }
+    if (SDL_Locale* locales = SDL_GetPreferredLocales()) {
+        const char* found = nullptr;
+        for (const SDL_Locale* l = locales; l->language && !found; ++l) found = known(l->language);
+        SDL_free(locales);
+        if (found) return found;
+    }
+    return atalaya::IDIOMAS[0].codigo;
+}
+
+std::string language_to_speak(const std::string& chosen) {
+    if (const char* c = known(chosen); c && chosen == c) return c;
+    return system_language();
+}
+
+bool speak(const std::string& code, const std::filesystem::path& locale) {
+    if (code == atalaya::IDIOMAS[0].codigo) {
+        engine::language::set(code, {});
+        return true;
+    }
+    if (!has_catalogue(locale, code)) {
+        std::cerr << "atalaya: no catalogue for the language '" << code << "'"
+                  << (locale.empty() ? std::string() : " in " + locale.string()) << "; the texts stay in Spanish\n";
+        engine::language::set(atalaya::IDIOMAS[0].codigo, {});
+        return false;
+    }
+    // gettext translates nothing while the messages' locale is "C": the system's own, when it
+    // is generated, else C.UTF-8, which every glibc has. LANGUAGE then names the catalogue.
+    // Only the messages change: numbers, and everything the battle writes, stay as in "C".
+    const char* got = std::setlocale(LC_MESSAGES, "");
+    if (!got || std::strcmp(got, "C") == 0 || std::strcmp(got, "POSIX") == 0) std::setlocale(LC_MESSAGES, "C.UTF-8");
+    ::setenv("LANGUAGE", code.c_str(), 1);
+    bindtextdomain(kDomain, locale.c_str());
+    bind_textdomain_codeset(kDomain, "UTF-8");
+    textdomain(kDomain);  // also makes gettext forget what it looked up in the last language
+    engine::language::set(code, [](const std::string& sentence) { return std::string(dgettext(kDomain, sentence.c_str())); });
+    return true;
+}
+
+}  // namespace app
