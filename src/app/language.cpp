@@ -68,11 +68,12 @@ std::string language_to_speak(const std::string& chosen) {
 }
 
 bool speak(const std::string& code, const std::filesystem::path& locale) {
-    if (code == atalaya::IDIOMAS[0].codigo) {
-        engine::language::set(code, {});
-        return true;
-    }
     if (!has_catalogue(locale, code)) {
+        // The game's own language reads as written without one.
+        if (code == atalaya::IDIOMAS[0].codigo) {
+            engine::language::set(code, {});
+            return true;
+        }
         std::cerr << "atalaya: no catalogue for the language '" << code << "'"
                   << (locale.empty() ? std::string() : " in " + locale.string()) << "; the texts stay in Spanish\n";
         engine::language::set(atalaya::IDIOMAS[0].codigo, {});
