@@ -1,11 +1,12 @@
 // The tooltip of every button that sells something, on every slot: its texts lie inside its
 // box as SDL_ttf measures them, none over another or over the coin, the box on the screen and
-// clear of the buttons of the menu it serves.
+// clear of the buttons of the menu it serves; in every language the game speaks.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
+#include "app/language.hpp"
 #include "game/buildings/casucha.hpp"
 #include "platform/offscreen.hpp"
 #include "support/mundo.hpp"
@@ -42,10 +43,13 @@ void botones(const Node& n, std::vector<const Button*>& out) {
     }
 }
 
-class Globo : public ::testing::Test {
+class Globo : public ::testing::TestWithParam<std::string> {
 protected:
     platform::Offscreen pantalla{ATALAYA_ASSETS};
     int vistos = 0;
+
+    void SetUp() override { ASSERT_TRUE(app::speak(GetParam(), std::string(ATALAYA_BUILD_DIR) + "/locale")); }
+    void TearDown() override { engine::language::set("", {}); }
 
     // The pointer over `b`, one frame, and the tooltip it shows measured.
     void mide(Mundo& m, const Button& b, const Node& menu, const std::string& que) {
@@ -63,10 +67,10 @@ protected:
         for (const auto& c : globo->children()) {
             const auto* l = dynamic_cast<const Label*>(c.get());
             if (!l || l->text().empty()) continue;
-            const Vec2 t = pantalla.renderer().text_size(l->text(), l->style);
+            const Vec2 t = pantalla.renderer().text_size(l->shown(), l->style);
             const Vec2 p = l->global_position();
             const double izq = l->style.align == engine::TextAlign::Left ? p.x : l->style.align == engine::TextAlign::Right ? p.x - t.x : p.x - t.x / 2;
-            textos.push_back({l->name() + " '" + l->text() + "'", {izq, p.y - t.y / 2, izq + t.x, p.y + t.y / 2}});
+            textos.push_back({l->name() + " '" + l->shown() + "'", {izq, p.y - t.y / 2, izq + t.x, p.y + t.y / 2}});
         }
         const auto* moneda = globo->find_as<engine::Sprite>("moneda");
         const Vec2 mc = moneda->global_position(), mm = Vec2{moneda->picture()->width, moneda->picture()->height} * (moneda->scale().x / 2);
@@ -88,7 +92,7 @@ const char* const kTorres[] = {"comprar_arqueros", "comprar_magia", "comprar_tro
 
 }  // namespace
 
-TEST_F(Globo, TheBuildMenusTooltipsFitTheirBoxesOnEverySlot) {
+TEST_P(Globo, TheBuildMenusTooltipsFitTheirBoxesOnEverySlot) {
     Mundo m;
     m.escena("principal");
     m.sin_oleadas();
@@ -109,7 +113,7 @@ TEST_F(Globo, TheBuildMenusTooltipsFitTheirBoxesOnEverySlot) {
     EXPECT_EQ(vistos, 12 * 8);
 }
 
-TEST_F(Globo, TheHutsAndTheUpgradesTooltipsFitTheirBoxesOnEverySlot) {
+TEST_P(Globo, TheHutsAndTheUpgradesTooltipsFitTheirBoxesOnEverySlot) {
     Mundo huts, torres;
     for (Mundo* m : {&huts, &torres}) {
         m->escena("principal");
@@ -144,3 +148,5 @@ TEST_F(Globo, TheHutsAndTheUpgradesTooltipsFitTheirBoxesOnEverySlot) {
     }
     EXPECT_EQ(vistos, 12 * (16 + 2));
 }
+
+INSTANTIATE_TEST_SUITE_P(Idiomas, Globo, ::testing::Values("es", "en"), [](const auto& i) { return i.param; });
