@@ -32,7 +32,7 @@ int main(int argc, char** argv) {
     std::string error;
     const auto o = app::parse_options(args, error);
     if (!o) {
-        std::cerr << "atalaya: " << error << '\n' << app::kUsage;
+        std::cerr << "atalaya: " << error << "\nTry 'atalaya --help' for more information.\n";
         return 2;
     }
     if (o->help) return tell(app::kUsage, "usage");

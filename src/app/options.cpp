@@ -1,8 +1,10 @@
 #include "app/options.hpp"
 
+#include <getopt.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <charconv>
 #include <filesystem>
 #include <set>
@@ -12,22 +14,39 @@
 namespace app {
 
 const char* const kUsage =
-    "usage: atalaya [--scene NAME]\n"
-    "       atalaya --headless --frames N [--scene NAME] [--script FILE] [--report FILE]\n"
-    "               [--trace FILE] [--screenshot F:FILE.png]...\n"
-    "       atalaya --help | --version | --catalogue\n"
-    "  --scene NAME        first screen: eltejon (default), splash or principal\n"
-    "  --headless          run without a window or sound, one fixed step per frame\n"
-    "  --frames N          headless: number of frames to run (N >= 1)\n"
-    "  --script FILE       headless: timed input, one event a line (see README)\n"
-    "  --report FILE       headless: write a JSON report at the end ('-' for standard output)\n"
-    "  --trace FILE        headless: write one line per game event ('-' for standard output)\n"
-    "  --screenshot F:FILE save the screen after frame F as a 1920x1080 PNG (repeatable)\n"
-    "  --help, -h          print this and stop\n"
-    "  --version           print the game's version and stop\n"
-    "  --catalogue         print the game's kinds, slots, lanes and waves as JSON and stop\n"
-    "Each option but --screenshot is given at most once. Exit codes: 0 done; 2 a wrong option,\n"
-    "script or asset, nothing written; 1 an output could not be written, the old one kept.\n";
+    "Usage: atalaya [OPTION]...\n"
+    "Atalaya, a tower-defence game: hold the village gate against 19 waves.\n"
+    "It plays in a window; with --headless it runs without one, for tests and tools.\n"
+    "\n"
+    "  -h, --help            print this help and stop\n"
+    "  -V, --version         print the game's version and stop\n"
+    "      --catalogue       print the kinds, slots, lanes and waves (JSON) and stop\n"
+    "      --scene=NAME      the first screen: intro (the default), title or battle\n"
+    "\n"
+    "In a window, for this run only (the saved settings stay as they are):\n"
+    "      --fullscreen      start in fullscreen\n"
+    "      --windowed        start in a window, not fullscreen\n"
+    "      --mute            start with the sound off\n"
+    "\n"
+    "In a window or headless:\n"
+    "      --lang=LANG       texts in es (Spanish) or en (English); headless, in the\n"
+    "                        screenshots only\n"
+    "\n"
+    "Headless:\n"
+    "      --headless        run without a window or sound, one fixed step a frame\n"
+    "      --frames=N        run N frames, N >= 1 (needed)\n"
+    "      --script=FILE     timed input, one event a line ('-': standard input)\n"
+    "      --report=FILE     write a JSON report at the end ('-': standard output)\n"
+    "      --trace=FILE      write one line per game event ('-': standard output)\n"
+    "      --screenshot=F:FILE  save the screen after frame F as a 1920x1080 PNG;\n"
+    "                        repeatable\n"
+    "\n"
+    "Each option but --screenshot is given at most once. --scene also takes the\n"
+    "screens' own names: eltejon, splash and principal.\n"
+    "\n"
+    "Exit status: 0 done; 2 a wrong option, script or asset, or no display (nothing\n"
+    "is written); 1 an output could not be written (the old one is kept).\n"
+    "Controls and the script's events: man 6 atalaya\n";
 
 const char* const kVersion = ATALAYA_VERSION;
 
@@ -52,78 +71,183 @@ std::string option_prefix(const char* option, const std::string& path) {
     return std::string(option) + " '" + clip(path, kEchoPath) + "': ";
 }
 
+// The options' codes past any character's, but for the two with a short form.
+enum : int { kHelp = 'h', kVersionOption = 'V', kCatalogue = 256, kScene, kFullscreen, kWindowed, kMute, kLang,
+             kHeadless, kFrames, kScript, kReport, kTrace, kScreenshot };
+
+constexpr option kLong[] = {
+    {"help", no_argument, nullptr, kHelp},
+    {"version", no_argument, nullptr, kVersionOption},
+    {"catalogue", no_argument, nullptr, kCatalogue},
+    {"scene", required_argument, nullptr, kScene},
+    {"fullscreen", no_argument, nullptr, kFullscreen},
+    {"windowed", no_argument, nullptr, kWindowed},
+    {"mute", no_argument, nullptr, kMute},
+    {"lang", required_argument, nullptr, kLang},
+    {"headless", no_argument, nullptr, kHeadless},
+    {"frames", required_argument, nullptr, kFrames},
+    {"script", required_argument, nullptr, kScript},
+    {"report", required_argument, nullptr, kReport},
+    {"trace", required_argument, nullptr, kTrace},
+    {"screenshot", required_argument, nullptr, kScreenshot},
+    {nullptr, 0, nullptr, 0},
+};
+
+std::string long_name(int code) {
+    for (const option* o = kLong; o->name; ++o) {
+        if (o->val == code) return std::string("--") + o->name;
+    }
+    return "?";
+}
+
+// The first screens by the names a player would say, and the screens' own names.
+struct SceneName {
+    const char* player;
+    const char* screen;
+};
+constexpr SceneName kScenes[] = {{"intro", "eltejon"}, {"title", "splash"}, {"battle", "principal"}};
+
+const char* screen_of(const std::string& name) {
+    for (const auto& s : kScenes) {
+        if (name == s.player || name == s.screen) return s.screen;
+    }
+    return nullptr;
+}
+
+// The long options whose names start with `start`.
+std::vector<std::string> starting(std::string_view start) {
+    std::vector<std::string> out;
+    for (const option* o = kLong; o->name; ++o) {
+        if (!start.empty() && std::string_view(o->name).substr(0, start.size()) == start) out.push_back(std::string("--") + o->name);
+    }
+    return out;
+}
+
+// What getopt_long refused, in one line: `result` is what it returned, `code` its optopt and
+// `arg` the argument it was reading.
+std::string refused(int result, int code, const std::string& arg) {
+    if (result == ':') return "option " + long_name(code) + " needs a value";
+    if (code >= 256 || code == kHelp || code == kVersionOption) return "option " + long_name(code) + " takes no value";
+    if (code != 0) {  // a short option: one letter, or a long one written with one dash
+        if (arg.size() > 2 && starting(std::string_view(arg).substr(1)).size() == 1) {
+            return "unknown option '" + clip(arg) + "' (long options start with '--')";
+        }
+        const bool letter = code > ' ' && code < 127;
+        return "unknown option '" + (letter ? std::string{'-', static_cast<char>(code)} : clip(arg)) + "'";
+    }
+    const std::string name = arg.substr(0, arg.find('='));
+    const std::vector<std::string> could = starting(std::string_view(name).substr(2));
+    if (could.size() < 2) return "unknown option '" + clip(name) + "'";
+    std::string list;
+    for (std::size_t i = 0; i < could.size(); ++i) list += (i == 0 ? "" : i + 1 == could.size() ? " or " : ", ") + could[i];
+    return "option '" + clip(name) + "' is ambiguous: " + list;
+}
+
 }  // namespace
 
 std::optional<Options> parse_options(const std::vector<std::string>& args, std::string& error) {
+    // getopt_long reads a C argv (and may move its elements): a copy of its own.
+    std::vector<std::string> copy = args;
+    std::vector<char*> argv;
+    std::string program = "atalaya";
+    argv.push_back(program.data());
+    for (auto& a : copy) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    const int argc = static_cast<int>(argv.size()) - 1;
+    opterr = 0;  // every message is the game's own
+    optind = 0;  // a fresh scan (glibc), whatever was parsed before
+
     Options o;
     bool have_frames = false;
-    std::set<std::string> given;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        auto value = [&](std::string& out) {
-            if (i + 1 >= args.size()) {
-                error = "option " + a + " needs a value";
-                return false;
-            }
-            out = args[++i];
-            return true;
-        };
-        // A path given as "" would read as "none"; it is a mistake, not a way to say it.
-        auto path = [&](std::string& out) {
-            if (!value(out)) return false;
-            if (out.empty()) {
-                error = a + " needs a file, not an empty path";
-                return false;
-            }
-            return true;
-        };
-        const std::string name = a == "-h" ? "--help" : a;
-        if (name != "--screenshot" && name.rfind("--", 0) == 0 && !given.insert(name).second) {
+    std::set<int> given;
+    for (;;) {
+        // Short or long, the argument being read is the one at optind before the call.
+        const int at = std::max(optind, 1);
+        const std::string arg = at < argc ? argv[at] : "";
+        // "+": the options end at the first argument that is none; ":": a missing value is told apart.
+        const int c = getopt_long(argc, argv.data(), "+:hV", kLong, nullptr);
+        if (c == -1) break;
+        if (c == '?' || c == ':') {
+            error = refused(c, optopt, arg);
+            return std::nullopt;
+        }
+        const std::string name = long_name(c);
+        if (c != kScreenshot && !given.insert(c).second) {
             error = name + " is given twice";
             return std::nullopt;
         }
-        std::string v;
-        if (a == "--help" || a == "-h") {
-            o.help = true;
-        } else if (a == "--version") {
-            o.version = true;
-        } else if (a == "--catalogue") {
-            o.catalogue = true;
-        } else if (a == "--headless") {
-            o.headless = true;
-        } else if (a == "--frames") {
-            if (!value(v)) return std::nullopt;
-            if (!to_count(v, o.frames)) {
-                error = "--frames needs a whole number of at least 1, not '" + clip(v) + "'";
-                return std::nullopt;
+        const std::string v = optarg ? optarg : "";
+        // A path given as "" would read as "none"; it is a mistake, not a way to say it.
+        auto path = [&](std::string& out) {
+            if (v.empty()) {
+                error = name + " needs a file, not an empty path";
+                return false;
             }
-            have_frames = true;
-        } else if (a == "--scene") {
-            if (!value(o.scene)) return std::nullopt;
-            if (o.scene != "eltejon" && o.scene != "splash" && o.scene != "principal") {
-                error = "--scene must be eltejon, splash or principal, not '" + clip(o.scene) + "'";
-                return std::nullopt;
+            out = v;
+            return true;
+        };
+        switch (c) {
+            case kHelp: o.help = true; break;
+            case kVersionOption: o.version = true; break;
+            case kCatalogue: o.catalogue = true; break;
+            case kHeadless: o.headless = true; break;
+            case kFrames:
+                if (!to_count(v, o.frames)) {
+                    error = "--frames needs a whole number of at least 1, not '" + clip(v) + "'";
+                    return std::nullopt;
+                }
+                have_frames = true;
+                break;
+            case kScene:
+                if (const char* screen = screen_of(v)) {
+                    o.scene = screen;
+                } else {
+                    error = "--scene must be intro, title or battle, not '" + clip(v) + "'";
+                    return std::nullopt;
+                }
+                break;
+            case kFullscreen:
+            case kWindowed:
+                if (o.fullscreen) {
+                    error = "--fullscreen and --windowed cannot both be given";
+                    return std::nullopt;
+                }
+                o.fullscreen = c == kFullscreen;
+                break;
+            case kMute: o.mute = true; break;
+            case kLang:
+                if (v != "es" && v != "en") {
+                    error = "--lang must be es or en, not '" + clip(v) + "'";
+                    return std::nullopt;
+                }
+                o.language = v;
+                break;
+            case kScript:
+                if (!path(o.script)) return std::nullopt;
+                break;
+            case kReport:
+                if (!path(o.report)) return std::nullopt;
+                break;
+            case kTrace:
+                if (!path(o.trace)) return std::nullopt;
+                break;
+            case kScreenshot: {
+                const auto colon = v.find(':');
+                Screenshot shot;
+                if (colon == std::string::npos || !to_count(v.substr(0, colon), shot.frame) || colon + 1 >= v.size()) {
+                    error = "--screenshot needs F:FILE.png with a frame F >= 1, not '" + clip(v) + "'";
+                    return std::nullopt;
+                }
+                shot.file = v.substr(colon + 1);
+                o.screenshots.push_back(shot);
+                break;
             }
-        } else if (a == "--script") {
-            if (!path(o.script)) return std::nullopt;
-        } else if (a == "--report") {
-            if (!path(o.report)) return std::nullopt;
-        } else if (a == "--trace") {
-            if (!path(o.trace)) return std::nullopt;
-        } else if (a == "--screenshot") {
-            if (!value(v)) return std::nullopt;
-            const auto colon = v.find(':');
-            Screenshot c;
-            if (colon == std::string::npos || !to_count(v.substr(0, colon), c.frame) || colon + 1 >= v.size()) {
-                error = "--screenshot needs F:FILE.png with a frame F >= 1, not '" + clip(v) + "'";
-                return std::nullopt;
-            }
-            c.file = v.substr(colon + 1);
-            o.screenshots.push_back(c);
-        } else {
-            error = "unknown option '" + clip(a) + "'";
-            return std::nullopt;
+            default: error = "unknown option '" + clip(arg) + "'"; return std::nullopt;
         }
+    }
+    if (optind < argc) {
+        error = "extra operand '" + clip(argv[optind]) + "'";
+        return std::nullopt;
     }
     if (o.help || o.version || o.catalogue) return o;
     if (o.headless && !have_frames) {
@@ -134,6 +258,11 @@ std::optional<Options> parse_options(const std::vector<std::string>& args, std::
         error = "--frames, --script, --report, --trace and --screenshot work only with --headless";
         return std::nullopt;
     }
+    // The headless runner has no window, no sound and no settings for them to change.
+    if (o.headless && (o.fullscreen || o.mute)) {
+        error = "--fullscreen, --windowed and --mute work only in a window, not with --headless";
+        return std::nullopt;
+    }
     for (const auto& c : o.screenshots) {
         if (c.frame > o.frames) {
             error = "--screenshot frame " + std::to_string(c.frame) + " is after the last frame " + std::to_string(o.frames);
@@ -141,6 +270,31 @@ std::optional<Options> parse_options(const std::vector<std::string>& args, std::
         }
     }
     return o;
+}
+
+RunSettings::RunSettings(const engine::Settings& kept, const Options& o)
+    : kept_(kept), start_(kept), fullscreen_(o.fullscreen) {
+    if (o.mute) muted_ = true;
+    if (!o.language.empty()) language_ = o.language;
+    if (fullscreen_) start_.fullscreen = *fullscreen_;
+    if (muted_) start_.muted = *muted_;
+    if (language_) start_.language = *language_;
+}
+
+engine::Settings RunSettings::to_keep(const engine::Settings& now) {
+    engine::Settings keep = now;
+    auto one = []<class T>(std::optional<T>& option, const T& now_value, const T& kept_value, T& out) {
+        if (!option) return;
+        if (now_value != *option) {
+            option.reset();  // the player's own change, kept from now on
+        } else {
+            out = kept_value;
+        }
+    };
+    one(fullscreen_, now.fullscreen, kept_.fullscreen, keep.fullscreen);
+    one(muted_, now.muted, kept_.muted, keep.muted);
+    one(language_, now.language, kept_.language, keep.language);
+    return keep;
 }
 
 namespace {

@@ -263,7 +263,7 @@ engine::AudioSink* choose_audio(platform::MixerAudio& mixer, platform::SilentAud
 class GameWindow {
 public:
     GameWindow(Desktop& desktop, std::unique_ptr<Game> game, const std::filesystem::path& assets, const std::string& scene,
-               SettingsStore& store);
+               SettingsStore& store, RunSettings& run);
     GameWindow(const GameWindow&) = delete;
     GameWindow& operator=(const GameWindow&) = delete;
     ~GameWindow();
@@ -284,6 +284,8 @@ private:
     void apply(const engine::Settings& s, bool keep);
     // What the player did to the window itself (F11, a resize) becomes the settings'.
     void window_changed();
+    // Keeps the settings, but for what the player options set for this run only.
+    void save(const engine::Settings& s);
 
     Desktop& desktop_;
     platform::WindowFrame& window_frame_;
@@ -298,12 +300,13 @@ private:
     SettingsStore& store_;
     std::filesystem::path locale_;  // the compiled catalogues
     std::string speaking_;           // the language the texts are in
+    RunSettings& run_;
     bool unsaved_size_ = false;  // the window was resized since the settings were last kept
     std::unique_ptr<Game> game_;  // freed first, while the sound device and the renderer are there
 };
 
 GameWindow::GameWindow(Desktop& desktop, std::unique_ptr<Game> game, const std::filesystem::path& assets,
-                       const std::string& scene, SettingsStore& store)
+                       const std::string& scene, SettingsStore& store, RunSettings& run)
     : desktop_(desktop),
       window_frame_(*desktop.window_frame),
       audio_(choose_audio(mixer_, silence_)),
@@ -311,6 +314,7 @@ GameWindow::GameWindow(Desktop& desktop, std::unique_ptr<Game> game, const std::
       draw_timer_(desktop.renderer),
       store_(store),
       locale_(find_locale(assets)),
+      run_(run),
       game_(std::move(game)) {
     game_->tree.set_audio(audio_);
     mixer_.play_music_from(assets.string(), [](const std::string& track, int layer) {
@@ -333,7 +337,7 @@ GameWindow::GameWindow(Desktop& desktop, std::unique_ptr<Game> game, const std::
 }
 
 GameWindow::~GameWindow() {
-    if (unsaved_size_) store_.save(game_->tree.settings());
+    if (unsaved_size_) save(game_->tree.settings());
     game_->tree.set_settings_listener({});
     game_->tree.set_audio(nullptr);
     draw_.stop_preparing();  // its workers read the library's pictures
@@ -444,7 +448,7 @@ void GameWindow::apply(const engine::Settings& s, bool keep) {
         SDL_SetWindowPosition(desktop_.window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
     }
     if (!keep) return;
-    store_.save(s);
+    save(s);
     unsaved_size_ = false;
 }
 
@@ -464,8 +468,10 @@ void GameWindow::window_changed() {
     game_->tree.set_settings(s);  // already in effect: only kept
     // A size dragged with the mouse comes in many steps: the last one is kept at the end.
     unsaved_size_ = !toggled;
-    if (toggled) store_.save(s);
+    if (toggled) save(s);
 }
+
+void GameWindow::save(const engine::Settings& s) { store_.save(run_.to_keep(s)); }
 
 }  // namespace
 
@@ -475,15 +481,17 @@ int run_window(const Options& o) {
     const auto assets = find_assets();
     // Templates and sounds are checked before the window opens: a broken asset never half-starts.
     auto game = std::make_unique<Game>(assets);
-    // The player's settings, kept from the last game (never read by the headless runner).
+    // The player's settings, kept from the last game (never read by the headless runner), with
+    // the player options over them for this run.
     SettingsStore store(settings_folder());
-    game->tree.set_settings(store.load());
+    RunSettings run(store.load(), o);
+    game->tree.set_settings(run.at_start());
     // A quit asked for while starting (SIGTERM, Ctrl+C, the window's close) ends the game before
     // the next stage begins, rather than after the first frame.
     if (SDL_QuitRequested()) return 0;  // it gathers the events first
     if (const int code = desktop.open(assets, game->tree.settings())) return code;
     if (SDL_QuitRequested()) return 0;  // it gathers the events first
-    GameWindow(desktop, std::move(game), assets, o.scene, store).run();
+    GameWindow(desktop, std::move(game), assets, o.scene, store, run).run();
     return 0;
 }
 

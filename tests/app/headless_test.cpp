@@ -128,7 +128,7 @@ TEST(Headless, BadInputStopsWithAClearErrorAndCodeTwo) {
         {"--headless", "--headless needs --frames N"},
         {"--headless --frames 0", "--frames needs a whole number of at least 1"},
         {"--volar", "unknown option '--volar'"},
-        {"--headless --frames 5 --scene batalla", "--scene must be eltejon, splash or principal"},
+        {"--headless --frames 5 --scene batalla", "--scene must be intro, title or battle, not 'batalla'"},
         {"--headless --frames 5 --screenshot 9:x.png", "after the last frame"},
         {"--headless --frames 5 --script " + malo.string(), "malo.txt:2: click needs two numbers"},
         {"--headless --frames 5 --script " + nadie.string(), "nadie.txt:1: frame 3: press nadie: no visible button"},
@@ -139,7 +139,14 @@ TEST(Headless, BadInputStopsWithAClearErrorAndCodeTwo) {
         EXPECT_EQ(s.code, 2) << c.args;
         EXPECT_NE(s.err.find(c.expected), std::string::npos) << c.args << "\n" << s.err;
     }
-    EXPECT_NE(corre("--volar").err.find("usage:"), std::string::npos);
+    // A wrong option is told in one line, and where to look in another; nothing on standard output.
+    const Salida bogus = corre("--bogus");
+    EXPECT_EQ(bogus.code, 2);
+    EXPECT_EQ(bogus.err, "atalaya: unknown option '--bogus'\nTry 'atalaya --help' for more information.\n");
+    EXPECT_TRUE(bogus.out.empty()) << bogus.out;
+    const Salida igual = corre("--frames=10 --headless --report=-");
+    ASSERT_EQ(igual.code, 0) << igual.err;
+    EXPECT_EQ(nlohmann::json::parse(igual.out)["frames"], 10);
 }
 
 TEST(Headless, AMissingPictureStopsTheGameNamingTheFile) {
@@ -458,12 +465,205 @@ TEST(Headless, PrintsItsVersionAndHelp) {
     EXPECT_EQ(std::count(numero.begin(), numero.end(), '.'), 2) << "MAJOR.MINOR.PATCH: " << v.out;
     EXPECT_EQ(numero.find_first_not_of("0123456789.\n"), std::string::npos) << v.out;
     EXPECT_TRUE(v.err.empty());
+    EXPECT_EQ(corre("-V").out, v.out);
     for (const char* help : {"--help", "-h"}) {
         const Salida h = corre(help);
         EXPECT_EQ(h.code, 0) << help;
-        EXPECT_EQ(h.out.rfind("usage: atalaya", 0), 0u) << h.out;
-        EXPECT_NE(h.out.find("--version"), std::string::npos) << h.out;
-        EXPECT_NE(h.out.find("--catalogue"), std::string::npos) << h.out;
+        EXPECT_EQ(h.out.rfind("Usage: atalaya [OPTION]...\n", 0), 0u) << h.out;
+        for (const char* option : {"--version", "--catalogue", "--fullscreen", "--windowed", "--mute", "--lang=LANG", "--frames=N",
+                                   "intro (the default), title or battle"}) {
+            EXPECT_NE(h.out.find(option), std::string::npos) << option << "\n" << h.out;
+        }
+        std::istringstream lines(h.out);
+        for (std::string line; std::getline(lines, line);) EXPECT_LE(line.size(), 79u) << line;
+    }
+}
+
+namespace {
+
+// What parsed options say, in a short line: only what differs from no option at all.
+std::string resumen(const app::Options& o) {
+    std::string r;
+    auto add = [&](const std::string& s) { r += (r.empty() ? "" : " ") + s; };
+    if (o.help) add("help");
+    if (o.version) add("version");
+    if (o.catalogue) add("catalogue");
+    if (o.headless) add("headless frames=" + std::to_string(o.frames));
+    if (o.scene != app::Options().scene) add("scene=" + o.scene);
+    if (!o.script.empty()) add("script=" + o.script);
+    if (!o.report.empty()) add("report=" + o.report);
+    if (!o.trace.empty()) add("trace=" + o.trace);
+    for (const auto& c : o.screenshots) add("screenshot=" + std::to_string(c.frame) + ":" + c.file);
+    if (o.fullscreen) add(*o.fullscreen ? "fullscreen" : "windowed");
+    if (o.mute) add("mute");
+    if (!o.language.empty()) add("lang=" + o.language);
+    return r;
+}
+
+}  // namespace
+
+// Argument vectors and what they give: the options parsed, or the one line of error. Each
+// parse starts afresh, whatever the one before it left half read.
+TEST(Options, ParseLikeGnuToolsAndTellEachMistakeInOneLine) {
+    using V = std::vector<std::string>;
+    const struct {
+        V args;
+        std::string expected;  // resumen(), or "error: " and the message
+    } casos[] = {
+        {{}, ""},
+        {{"--frames=10", "--headless"}, "headless frames=10"},
+        {{"--headless", "--frames", "10"}, "headless frames=10"},
+        {{"--headless", "--frames=10", "--"}, "headless frames=10"},
+        {{"--head", "--fr=5", "--rep", "-"}, "headless frames=5 report=-"},
+        {{"--headless", "--frames=5", "--script=s.txt", "--trace", "t.txt", "--screenshot=2:a.png", "--screenshot", "5:b:c.png"},
+         "headless frames=5 script=s.txt trace=t.txt screenshot=2:a.png screenshot=5:b:c.png"},
+        {{"-h"}, "help"},
+        {{"--help", "--bogus-after-help"}, "error: unknown option '--bogus-after-help'"},
+        {{"-V"}, "version"},
+        {{"-hV"}, "help version"},
+        {{"-hx"}, "error: unknown option '-x'"},
+        {{"-h"}, "help"},
+        {{"--catalogue"}, "catalogue"},
+        // The first screen by the names a player would say, and by the screens' own.
+        {{"--scene=intro"}, ""},
+        {{"--scene", "title"}, "scene=splash"},
+        {{"--scene=battle"}, "scene=principal"},
+        {{"--scene", "eltejon"}, ""},
+        {{"--scene=splash"}, "scene=splash"},
+        {{"--headless", "--frames", "5", "--scene", "principal"}, "headless frames=5 scene=principal"},
+        {{"--scene=batalla"}, "error: --scene must be intro, title or battle, not 'batalla'"},
+        {{"--scene="}, "error: --scene must be intro, title or battle, not ''"},
+        // The player options, for a window only.
+        {{"--fullscreen", "--mute", "--lang=en"}, "fullscreen mute lang=en"},
+        {{"--windowed", "--lang", "es", "--scene=battle"}, "scene=principal windowed lang=es"},
+        {{"--fullscreen", "--windowed"}, "error: --fullscreen and --windowed cannot both be given"},
+        {{"--windowed", "--fullscreen"}, "error: --fullscreen and --windowed cannot both be given"},
+        {{"--mute", "--mute"}, "error: --mute is given twice"},
+        {{"--lang=fr"}, "error: --lang must be es or en, not 'fr'"},
+        {{"--lang=ES"}, "error: --lang must be es or en, not 'ES'"},
+        {{"--headless", "--frames=5", "--mute"}, "error: --fullscreen, --windowed and --mute work only in a window, not with --headless"},
+        {{"--headless", "--frames=5", "--windowed"}, "error: --fullscreen, --windowed and --mute work only in a window, not with --headless"},
+        {{"--headless", "--frames=5", "--lang=en"}, "headless frames=5 lang=en"},
+        // What getopt_long refuses, in the game's words.
+        {{"--bogus"}, "error: unknown option '--bogus'"},
+        {{"--bogus=3"}, "error: unknown option '--bogus'"},
+        {{"-x"}, "error: unknown option '-x'"},
+        {{"-frames", "3"}, "error: unknown option '-frames' (long options start with '--')"},
+        {{"--s", "x"}, "error: option '--s' is ambiguous: --scene, --script or --screenshot"},
+        {{"--headless=yes"}, "error: option --headless takes no value"},
+        {{"--help=me"}, "error: option --help takes no value"},
+        {{"--headless", "--frames"}, "error: option --frames needs a value"},
+        {{"foo"}, "error: extra operand 'foo'"},
+        {{"--", "--headless"}, "error: extra operand '--headless'"},
+        {{"-"}, "error: extra operand '-'"},
+        // The checks on the options together.
+        {{"-h", "--help"}, "error: --help is given twice"},
+        {{"-V", "-V"}, "error: --version is given twice"},
+        {{"--headless"}, "error: --headless needs --frames N"},
+        {{"--headless", "--frames=0"}, "error: --frames needs a whole number of at least 1, not '0'"},
+        {{"--headless", "--frames", "5x"}, "error: --frames needs a whole number of at least 1, not '5x'"},
+        {{"--frames=5"}, "error: --frames, --script, --report, --trace and --screenshot work only with --headless"},
+        {{"--headless", "--frames=5", "--report="}, "error: --report needs a file, not an empty path"},
+        {{"--headless", "--frames=5", "--screenshot=6:x.png"}, "error: --screenshot frame 6 is after the last frame 5"},
+        {{"--headless", "--frames=5", "--screenshot=x.png"}, "error: --screenshot needs F:FILE.png with a frame F >= 1, not 'x.png'"},
+    };
+    for (const auto& c : casos) {
+        std::string args;
+        for (const auto& a : c.args) args += " '" + a + "'";
+        std::string error;
+        const auto o = app::parse_options(c.args, error);
+        EXPECT_EQ(o ? resumen(*o) : "error: " + error, c.expected) << args;
+        EXPECT_EQ(error.find('\n'), std::string::npos) << args;
+    }
+}
+
+// What --fullscreen, --windowed and --mute set lasts the run and is never kept: a change to
+// anything else keeps the stored value; the player's own change to that setting is kept.
+TEST(Options, PlayerOptionsLastTheRunAndTheSettingsKeepThePlayersOwn) {
+    engine::Settings guardados;
+    guardados.music_volume = 3;
+    guardados.window_width = 1000;
+    guardados.window_height = 600;
+    app::Options o;
+    o.fullscreen = true;
+    o.mute = true;
+    app::RunSettings run(guardados, o);
+    engine::Settings s = run.at_start();
+    EXPECT_TRUE(s.fullscreen && s.muted);
+    EXPECT_EQ(s.music_volume, 3);
+
+    s.music_volume = 5;  // in the settings screen
+    engine::Settings esperado = guardados;
+    esperado.music_volume = 5;
+    EXPECT_EQ(run.to_keep(s), esperado) << "the stored fullscreen and sound, the new volume";
+
+    s.muted = false;  // M: the player's own choice from now on
+    EXPECT_EQ(run.to_keep(s), esperado);
+    s.muted = true;
+    esperado.muted = true;
+    EXPECT_EQ(run.to_keep(s), esperado) << "fullscreen still this run's only";
+    s.fullscreen = false;  // F11
+    EXPECT_EQ(run.to_keep(s), esperado);
+    s.fullscreen = esperado.fullscreen = true;  // F11 again
+    EXPECT_EQ(run.to_keep(s), esperado);
+
+    // --windowed over a stored fullscreen; and no option at all keeps everything as it is.
+    guardados.fullscreen = true;
+    app::Options ventana;
+    ventana.fullscreen = false;
+    app::RunSettings en_ventana(guardados, ventana);
+    EXPECT_FALSE(en_ventana.at_start().fullscreen);
+    EXPECT_TRUE(en_ventana.to_keep(en_ventana.at_start()).fullscreen);
+    app::RunSettings sin_opciones(guardados, app::Options());
+    EXPECT_EQ(sin_opciones.at_start(), guardados);
+    s.hints_seen = true;
+    EXPECT_EQ(sin_opciones.to_keep(s), s);
+
+    // --lang=en over the system's language: the stored choice stays until the player picks one.
+    app::Options ingles;
+    ingles.language = "en";
+    app::RunSettings en_ingles(guardados, ingles);
+    engine::Settings t = en_ingles.at_start();
+    EXPECT_EQ(t.language, "en");
+    EXPECT_EQ(en_ingles.to_keep(t).language, guardados.language);
+    t.language = "es";  // Idioma in the settings screen
+    EXPECT_EQ(en_ingles.to_keep(t).language, "es");
+    t.language = "en";
+    EXPECT_EQ(en_ingles.to_keep(t).language, "en") << "the player's own choice from then on";
+}
+
+// The options reach a real window (on a virtual X server of 1600x900): --windowed over a
+// stored fullscreen opens the stored size, --fullscreen over a stored window fills the screen,
+// and neither run writes the settings file. The window's size is the one ATALAYA_TIEMPOS tells.
+TEST(Options, PlayerOptionsShapeARealWindowAndLeaveTheSettingsFile) {
+    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
+    const fs::path dir = subcarpeta("ventana");
+    const struct {
+        std::string name, stored, args, size;
+    } casos[] = {
+        {"ventana", R"({"fullscreen": true, "window": [1000, 600]})", "--windowed --mute --lang=en", "1000x600"},
+        {"completa", R"({"fullscreen": false, "window": [1000, 600], "muted": true})", "--fullscreen", "1600x900"},
+    };
+    std::ofstream script(dir / "corre.sh");
+    for (const auto& c : casos) {
+        fs::create_directories(dir / c.name);
+        std::ofstream(dir / c.name / "settings.json") << c.stored;
+        const std::string err = (dir / c.name / "err.txt").string();
+        // Until the first timing (300 frames) or a minute, then a quit as from the desktop.
+        script << "(ATALAYA_SETTINGS_DIR='" << (dir / c.name).string() << "' ATALAYA_TIEMPOS=1 SDL_AUDIODRIVER=dummy "
+               << "ASAN_OPTIONS=detect_leaks=0 '" << ATALAYA_BINARY << "' --scene title " << c.args << " 2>'" << err << "' &\n"
+               << " pid=$!; for i in $(seq 600); do grep -q drawing '" << err << "' && break; sleep 0.1; done\n"
+               << " kill -TERM $pid; wait $pid; echo $? >'" << (dir / c.name / "code.txt").string() << "') &\n";
+    }
+    script << "wait\n";
+    script.close();
+    const std::string cmd = "timeout 120 xvfb-run -a -s '-screen 0 1600x900x24' bash '" + (dir / "corre.sh").string() + "' >/dev/null 2>&1";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    for (const auto& c : casos) {
+        const std::string err = lee(dir / c.name / "err.txt");
+        EXPECT_EQ(lee(dir / c.name / "code.txt"), "0\n") << c.args << "\n" << err;
+        EXPECT_NE(err.find(" " + c.size + ", "), std::string::npos) << c.args << "\n" << err;
+        EXPECT_EQ(lee(dir / c.name / "settings.json"), c.stored) << c.args;
     }
 }
 
