@@ -19,7 +19,7 @@ if [ "$(id -u)" -eq 0 ]; then
 elif command -v sudo >/dev/null; then
     como=(sudo)
 else
-    echo "tools/dependencias.sh: sudo is not installed; as root, run it again, or: apt-get install ${faltan[*]}" >&2
+    echo "tools/dependencias.sh: packages are missing and sudo is not installed; as root, run: apt-get install ${faltan[*]}" >&2
     exit 1
 fi
 
@@ -48,7 +48,7 @@ echo "Installing the packages Atalaya needs (log: $log)" >&2
 # (APT::Status-Fd) on standard output, for the progress line. sudo closes every descriptor
 # above 2 and drops the environment, so both are set inside what it runs: descriptor 3 is
 # pointed at the pipe by the shell that sudo starts.
-apt() {
+apt_get() {
     "${como[@]}" env DEBIAN_FRONTEND=noninteractive sh -c \
         'exec 3>&1 >&2 </dev/null; exec apt-get -o APT::Status-Fd=3 "$@"' apt-get "$@" 2>>"$log"
 }
@@ -74,7 +74,7 @@ progreso() {
         porcentaje=${porcentaje%%.*}
         [[ $porcentaje =~ ^[0-9]+$ ]] || porcentaje=0
         if [ $terminal -eq 1 ]; then
-            linea=$(printf '  %s %3d%%  %s' "$nombre" "$porcentaje" "$texto")
+            printf -v linea '  %s %3d%%  %s' "$nombre" "$porcentaje" "$texto"
             printf '\r\033[K%s' "${linea:0:ancho-1}" >&2
         else
             cuarto="$nombre $((porcentaje / 25))"
@@ -89,8 +89,8 @@ progreso() {
 
 estado=0
 {
-    echo etapa:listas && apt update &&
-    echo etapa:paquetes && apt install -y --no-install-recommends \
+    echo etapa:listas && apt_get update &&
+    echo etapa:paquetes && apt_get install -y --no-install-recommends \
         -o Dpkg::Options::=--force-confdef -o Dpkg::Options::=--force-confold "${faltan[@]}"
 } | progreso || estado=$?
 if [ $estado -ne 0 ]; then
