@@ -96,7 +96,7 @@ TEST(Instalar, TheInstalledGameRunsFromAnyFolderOnItsOwnData) {
     EXPECT_NE(meta.find("<launchable type=\"desktop-id\">" + id + ".desktop</launchable>"), std::string::npos);
     const fs::path iconos = prefijo / "share/icons/hicolor";
     EXPECT_NE(lee(iconos / "scalable/apps" / (id + ".svg")).find("<svg"), std::string::npos);
-    for (int n : {48, 64, 128, 256}) {
+    for (int n : {16, 22, 24, 32, 48, 64, 128, 256}) {
         const fs::path png = iconos / (std::to_string(n) + "x" + std::to_string(n)) / "apps" / (id + ".png");
         EXPECT_EQ(tamano_png(png), std::make_pair(n, n)) << png;
     }
