@@ -7,7 +7,7 @@
 set -euo pipefail
 paquetes=(cmake g++ make pkg-config libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev
           nlohmann-json3-dev fonts-dejavu-core fonts-league-spartan libgtest-dev libbenchmark-dev
-          desktop-file-utils appstream xvfb xauth python3-matplotlib gettext)
+          desktop-file-utils appstream xvfb xauth python3-matplotlib gettext build-essential debhelper dpkg-dev fakeroot lintian mandoc)
 faltan=()
 for p in "${paquetes[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || faltan+=("$p")

@@ -1,7 +1,11 @@
 // The game's icon for the desktop, made from one of the game's own pictures at build time:
 // the picture's SVG made square (its view box widened about its centre, nothing else in the
 // drawing touched), and that square drawn through SDL2_image, exactly as the game draws its
-// pictures, into a PNG of each size asked for. The same input gives the same bytes.
+// pictures, into a PNG of each size asked for. Below 48 px the picture's planks and banner
+// blur into a brown blob, so 16, 22, 24 and 32 px get a tower drawn for them pixel by pixel
+// instead: the same watchtower (palisade, deck, wooden trunk, green banner, door, stone footing)
+// in the game's ink and colours, with as much detail as each size holds. The same input gives
+// the same bytes.
 //
 //   build/atalaya_icono IN.svg OUT SIZE...    writes OUT.svg and OUT-SIZE.png for each SIZE
 
@@ -13,10 +17,12 @@
 #include <charconv>
 #include <fstream>
 #include <iostream>
+#include <iterator>
 #include <optional>
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -121,6 +127,149 @@ struct Cuadrado {
     }
 };
 
+// The small towers, one character a pixel: k ink (the outline of every piece, as in the game's
+// pictures), l lit wood, w wood, d dark wood, t deck, g banner, y its arrow or chevron,
+// p door, s stone, j its joints, and . clear.
+constexpr const char* TORRE_16[] = {
+    ".kkk........kkk.",
+    ".kwk.k.kk.k.kwk.",
+    ".kwkklkllklkkwk.",
+    ".kwkklkllklkkwk.",
+    "kkkkkkkkkkkkkkkk",
+    "kllllllllllllllk",
+    "kttttttttttttttk",
+    "kkkkkkkkkkkkkkkk",
+    "..klwkgyygkwdk..",
+    "..klwkyggykwdk..",
+    "..klwkggggkwdk..",
+    "..klwkkggkkwdk..",
+    "..klwwwkkwwwdk..",
+    ".kklwwkppkwwdkk.",
+    ".kssjssssssjssk.",
+    ".kkkkkkkkkkkkkk.",
+};
+// 24 px with a clear pixel all round; without it, the 22 px one.
+constexpr const char* TORRE_24[] = {
+    "........................",
+    "..kkk..............kkk..",
+    "..kwkkk.kk.kk.kk.kkkwk..",
+    "..kwklwklwklwklwklwkwk..",
+    "..kwklwklwklwklwklwkwk..",
+    "..kwklwklwklwklwklwkwk..",
+    ".kkkkkkkkkkkkkkkkkkkkkk.",
+    ".kllllllllllllllllllllk.",
+    ".kttdttttttttttttttdttk.",
+    ".kttdttttttttttttttdttk.",
+    ".kkkkkkkkkkkkkkkkkkkkkk.",
+    "...klwdwkggyyggkwdwdk...",
+    "...klwdwkgyyyygkwdwdk...",
+    "...klwdwkyyggyykwdwdk...",
+    "...klwdwkyggggykwdwdk...",
+    "...klwdwkkggggkkwdwdk...",
+    "...klwdwwkkggkkwwdwdk...",
+    "...klwdwwwkkkkwwwdwdk...",
+    "...klwdwwwwwwwwwwdwdk...",
+    "...klwdwwwkkkkwwwdwdk...",
+    "..kklwdwwwkppkwwwdwdkk..",
+    "..kssjsssssssssssjsssk..",
+    "..kkkkkkkkkkkkkkkkkkkk..",
+    "........................",
+};
+constexpr const char* TORRE_32[] = {
+    "................................",
+    "...kk......................kk...",
+    "..klwk....................klwk..",
+    "..klwkkk.kk.kk.kk.kk.kk.kkklwk..",
+    "..klwklwklwklwklwklwklwklwklwk..",
+    "..klwklwklwklwklwklwklwklwklwk..",
+    "..klwklwklwklwklwklwklwklwklwk..",
+    "..klwklwklwklwklwklwklwklwklwk..",
+    ".kkkkkkkkkkkkkkkkkkkkkkkkkkkkkk.",
+    ".kllllllllllllllllllllllllllllk.",
+    ".kttttttttttttttttttttttttttttk.",
+    ".ktttdtttttdttttttttdtttttdtttk.",
+    ".kddddddddddddddddddddddddddddk.",
+    ".kkkkkkkkkkkkkkkkkkkkkkkkkkkkkk.",
+    "..kwk.kldwwkgggyygggkwwwdk.kwk..",
+    "...kwkkldwwkggyyyyggkwwwdkkwk...",
+    "....kwkldwwkgyyyyyygkwwwdkwk....",
+    ".....kkldwwkyyyyyyyykwwwdkk.....",
+    "......kldwwkgggyygggkwwwdk......",
+    ".....klwdwwkgggyygggkwwwdwk.....",
+    ".....klwdwwkkggyyggkkwwwdwk.....",
+    ".....klwdwwwkkggggkkdwwwdwk.....",
+    ".....klwdwwwdkkggkkwdwwwdwk.....",
+    "....klwwdwwwdwkkkkwwdwwwdwwk....",
+    "....klwwdwwwdwwwdwwwdwwwdwwk....",
+    "....klwwdwwwdkkkkkkwdwwwdwwk....",
+    "....klwwdwwwdkppppkwdwwwdwwk....",
+    "..kkklwwdwwwdkppppkwdwwwdwwkkk..",
+    "..ksssjsssssjsssssjsssssjssssk..",
+    "..kjsssssjsssssjsssssjsssssjsk..",
+    "..kkkkkkkkkkkkkkkkkkkkkkkkkkkk..",
+    "................................",
+};
+
+// Every drawing square, of the side its name says.
+template <std::size_t N>
+constexpr bool cuadrada(const char* const (&filas)[N]) {
+    for (const char* f : filas) {
+        if (std::string_view(f).size() != N) return false;
+    }
+    return true;
+}
+static_assert(std::size(TORRE_16) == 16 && cuadrada(TORRE_16));
+static_assert(std::size(TORRE_24) == 24 && cuadrada(TORRE_24));
+static_assert(std::size(TORRE_32) == 32 && cuadrada(TORRE_32));
+
+SDL_Color color_de(char c) {
+    switch (c) {
+        case 'k': return {0x2b, 0x23, 0x20, 255};
+        case 'l': return {0xc8, 0x93, 0x5a, 255};
+        case 'w': return {0xa8, 0x74, 0x3f, 255};
+        case 'd': return {0x7a, 0x4e, 0x2a, 255};
+        case 't': return {0x8a, 0x5a, 0x32, 255};
+        case 'g': return {0x3f, 0x9a, 0x3a, 255};
+        case 'y': return {0xf2, 0xc0, 0x4e, 255};
+        case 'p': return {0x5a, 0x3a, 0x1e, 255};
+        case 's': return {0xa5, 0x9d, 0x92, 255};
+        case 'j': return {0x6f, 0x67, 0x5d, 255};
+        default: return {0, 0, 0, 0};
+    }
+}
+
+// The drawing for a small SIDE, as its rows and the margin cut from each edge; none for the
+// sizes the picture itself serves.
+struct Pixeles {
+    const char* const* filas = nullptr;
+    int margen = 0;
+};
+
+Pixeles pixeles(int side) {
+    switch (side) {
+        case 16: return {TORRE_16, 0};
+        case 22: return {TORRE_24, 1};
+        case 24: return {TORRE_24, 0};
+        case 32: return {TORRE_32, 0};
+        default: return {};
+    }
+}
+
+void pinta(const Pixeles& p, int side, const std::string& out) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, side, side, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!s) throw std::runtime_error(out + ": cannot draw the icon: " + SDL_GetError());
+    for (int y = 0; y < side; ++y) {
+        auto* fila = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch);
+        for (int x = 0; x < side; ++x) {
+            const SDL_Color c = color_de(p.filas[y + p.margen][x + p.margen]);
+            fila[x] = SDL_MapRGBA(s->format, c.r, c.g, c.b, c.a);
+        }
+    }
+    const int saved = IMG_SavePNG(s, out.c_str());
+    SDL_FreeSurface(s);
+    if (saved != 0) throw std::runtime_error(out + ": cannot save: " + IMG_GetError());
+}
+
 void escribe(const std::string& file, const std::string& text) {
     std::ofstream f(file, std::ios::binary);
     if (!(f << text) || !f.flush()) throw std::runtime_error(file + ": cannot write");
@@ -166,7 +315,14 @@ int main(int argc, char** argv) {
     try {
         const Cuadrado c = Cuadrado::de(in, lee(in));
         escribe(out + ".svg", c.texto(0));
-        for (int n : sides) rasteriza(c.texto(n), n, out + "-" + std::to_string(n) + ".png");
+        for (int n : sides) {
+            const std::string png = out + "-" + std::to_string(n) + ".png";
+            if (const Pixeles p = pixeles(n); p.filas) {
+                pinta(p, n, png);
+            } else {
+                rasteriza(c.texto(n), n, png);
+            }
+        }
     } catch (const std::exception& e) {
         std::cerr << "atalaya_icono: " << e.what() << '\n';
         code = 2;

@@ -74,7 +74,7 @@ TEST(Instalar, TheInstalledGameRunsFromAnyFolderOnItsOwnData) {
     std::vector<std::string> bin;
     for (const auto& e : fs::directory_iterator(prefijo / "bin")) bin.push_back(e.path().filename().string());
     EXPECT_EQ(bin, std::vector<std::string>{"atalaya"});
-    const fs::path datos = prefijo / "share" / "atalaya";
+    const fs::path datos = prefijo / ATALAYA_INSTALL_DATADIR;
     for (const char* f : {"scenes/principal.json", "scenes/sonidos.json", "pictures/mapa.svg", "pictures/tejon.svg"}) {
         EXPECT_TRUE(fs::is_regular_file(datos / f)) << f;
     }
@@ -84,19 +84,29 @@ TEST(Instalar, TheInstalledGameRunsFromAnyFolderOnItsOwnData) {
     EXPECT_GT(wav, 0u);
     EXPECT_TRUE(fs::is_regular_file(prefijo / "share/man/man6/atalaya.6"));
 
-    // The launcher starts the installed binary with the installed icon; the metadata names
-    // the launcher.
+    // The launcher starts the installed binary with the installed icon, and claims the window
+    // by its class, which SDL takes from the binary's name; the metadata names the launcher.
+    // Both speak Spanish too.
     const std::string desktop = lee(prefijo / "share/applications" / (id + ".desktop"));
     ASSERT_FALSE(desktop.empty());
     EXPECT_EQ(entrada(desktop, "Exec"), "atalaya");
     EXPECT_EQ(entrada(desktop, "Icon"), id);
+    EXPECT_EQ(entrada(desktop, "StartupWMClass"), "atalaya");
     EXPECT_EQ(entrada(desktop, "Categories"), "Game;StrategyGame;");
+    EXPECT_EQ(entrada(desktop, "GenericName[es]"), "Juego de defensa de torres");
+    EXPECT_FALSE(entrada(desktop, "Comment[es]").empty());
     const std::string meta = lee(prefijo / "share/metainfo" / (id + ".metainfo.xml"));
     EXPECT_NE(meta.find("<id>" + id + "</id>"), std::string::npos);
     EXPECT_NE(meta.find("<launchable type=\"desktop-id\">" + id + ".desktop</launchable>"), std::string::npos);
+    EXPECT_NE(meta.find("<summary xml:lang=\"es\">"), std::string::npos);
+    // The licences travel with the game; the soundfont's statement is not game data.
+    for (const char* f : {"LICENSE", "CC-BY-SA-4.0.txt", "COPYING-FluidR3_GM.txt"}) {
+        EXPECT_TRUE(fs::is_regular_file(prefijo / "share/doc/atalaya" / f)) << f;
+    }
+    EXPECT_FALSE(fs::exists(datos / "music" / "COPYING-FluidR3_GM.txt"));
     const fs::path iconos = prefijo / "share/icons/hicolor";
     EXPECT_NE(lee(iconos / "scalable/apps" / (id + ".svg")).find("<svg"), std::string::npos);
-    for (int n : {48, 64, 128, 256}) {
+    for (int n : {16, 22, 24, 32, 48, 64, 128, 256}) {
         const fs::path png = iconos / (std::to_string(n) + "x" + std::to_string(n)) / "apps" / (id + ".png");
         EXPECT_EQ(tamano_png(png), std::make_pair(n, n)) << png;
     }

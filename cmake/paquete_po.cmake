@@ -1,0 +1,61 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+# The launcher's and the AppStream metadata's catalogue (packaging/po/): their English texts
+# extracted by xgettext into a template in the current folder, and each language of LINGUAS
+# held against it.
+#   cmake -DPO=packaging/po -DMODE=update -P cmake/paquete_po.cmake   merges the template into
+#       every catalogue (new texts come in untranslated, changed ones fuzzy)
+#   cmake -DPO=packaging/po -DMODE=check -P cmake/paquete_po.cmake    fails, naming the file,
+#       if a catalogue lacks a text of the sources or leaves one untranslated or fuzzy
+if(NOT PO OR NOT IS_DIRECTORY "${PO}")
+  message(FATAL_ERROR "paquete_po: no catalogue folder at '${PO}' (pass -DPO=packaging/po)")
+endif()
+if(NOT MODE MATCHES "^(update|check)$")
+  message(FATAL_ERROR "paquete_po: MODE is update or check, not '${MODE}'")
+endif()
+get_filename_component(PO "${PO}" ABSOLUTE)
+get_filename_component(packaging "${PO}" DIRECTORY)
+find_program(XGETTEXT xgettext REQUIRED)
+find_program(MSGMERGE msgmerge REQUIRED)
+find_program(MSGCMP msgcmp REQUIRED)
+find_program(MSGFMT msgfmt REQUIRED)
+
+file(GLOB sources RELATIVE "${packaging}" "${packaging}/*.desktop" "${packaging}/*.metainfo.xml")
+list(SORT sources)
+string(RANDOM LENGTH 8 tag)
+set(pot "${CMAKE_CURRENT_BINARY_DIR}/atalaya-packaging-${tag}.pot")
+execute_process(COMMAND "${XGETTEXT}" --from-code=UTF-8 --add-comments --no-wrap --package-name=atalaya
+                        --msgid-bugs-address=https://github.com/atalaya/atalaya/issues -o "${pot}" ${sources}
+                WORKING_DIRECTORY "${packaging}" RESULT_VARIABLE r ERROR_VARIABLE err)
+if(NOT r EQUAL 0)
+  message(FATAL_ERROR "paquete_po: xgettext on packaging/ failed: ${err}")
+endif()
+
+file(STRINGS "${PO}/LINGUAS" languages REGEX "^[^#]")
+set(faults "")
+foreach(language IN LISTS languages)
+  set(po "${PO}/${language}.po")
+  if(NOT EXISTS "${po}")
+    string(APPEND faults "${po}: missing (listed in LINGUAS)\n")
+    continue()
+  endif()
+  if(MODE STREQUAL "update")
+    execute_process(COMMAND "${MSGMERGE}" --quiet --no-wrap --update --backup=none "${po}" "${pot}" RESULT_VARIABLE r)
+    if(NOT r EQUAL 0)
+      string(APPEND faults "${po}: msgmerge failed\n")
+    endif()
+    continue()
+  endif()
+  execute_process(COMMAND "${MSGCMP}" "${po}" "${pot}" RESULT_VARIABLE r ERROR_VARIABLE err)
+  if(NOT r EQUAL 0)
+    string(APPEND faults "${po}: lacks texts of the launcher or the metadata; run the packaging_po target and translate them:\n${err}")
+  endif()
+  execute_process(COMMAND "${MSGFMT}" --check --statistics -o /dev/null "${po}" RESULT_VARIABLE r ERROR_VARIABLE stats)
+  if(NOT r EQUAL 0 OR stats MATCHES "fuzzy|untranslated")
+    string(STRIP "${stats}" stats)
+    string(APPEND faults "${po}: ${stats}\n")
+  endif()
+endforeach()
+file(REMOVE "${pot}")
+if(faults)
+  message(FATAL_ERROR "${faults}")
+endif()
