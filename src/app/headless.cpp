@@ -19,6 +19,7 @@
 #include "app/script.hpp"
 #include "app/report.hpp"
 #include "app/game.hpp"
+#include "app/language.hpp"
 #include "app/frame_clock.hpp"
 #include "app/output_file.hpp"
 #include "app/script_player.hpp"
@@ -83,6 +84,9 @@ int run_headless(const Options& o) {
 
     const auto assets = find_assets();
     Game game(assets);
+    // Texts in another language for the screenshots: every label keeps the game's own text,
+    // which the report and the digest read.
+    if (!o.language.empty()) speak(o.language, find_locale(assets));
     platform::SilentAudio audio;
     game.tree.set_audio(&audio);
     Report report;

@@ -108,6 +108,26 @@ TEST(Headless, TheSameInputsGiveTheSameRunAndTraceIt) {
     EXPECT_NE(nlohmann::json::parse(c.out)["hash"], ja["hash"]) << "the pause shows in the state";
 }
 
+// --lang=en headless changes what the screenshots show and nothing the run writes: the same
+// report and trace, with a tooltip and the title's texts on screen.
+TEST(Headless, AnotherLanguageChangesTheScreenshotsOnly) {
+    const fs::path script = escribe("globo.txt", "10 click 830 480\n12 move 910 410\n");
+    std::string informes[2], trazas[2], fotos[2];
+    for (int i = 0; i < 2; ++i) {
+        const fs::path t = carpeta() / ("t_idioma" + std::to_string(i)), f = carpeta() / ("f_idioma" + std::to_string(i) + ".png");
+        const Salida s = corre(std::string("--headless --frames=20 --scene=battle --script=") + script.string() + " --report=- --trace=" +
+                               t.string() + " --screenshot=15:" + f.string() + (i ? " --lang=en" : ""));
+        ASSERT_EQ(s.code, 0) << s.err;
+        EXPECT_EQ(s.err, "");
+        informes[i] = s.out;
+        trazas[i] = lee(t);
+        fotos[i] = lee(f);
+    }
+    EXPECT_EQ(informes[0], informes[1]);
+    EXPECT_EQ(trazas[0], trazas[1]);
+    EXPECT_NE(fotos[0], fotos[1]) << "the tooltip and the hint in English";
+}
+
 TEST(Headless, AutoNextPressesTheButtonTheFrameAfterItShows) {
     const fs::path script = escribe("auto.txt", "auto-next\n");
     const fs::path t = carpeta() / "auto_trace.txt";
