@@ -626,7 +626,7 @@ void GameWindow::draw_notices() {
     style.bold = false;
     style.align = engine::TextAlign::Center;
     // TRANSLATORS: a line at the foot of the pause screen; F9 is the key.
-    const std::string text = notice_frames_ > 0 ? notice_.shown() : engine::_("F9: guardar la partida para un informe de fallo").shown();
+    const std::string text = notice_frames_ > 0 ? notice_.shown() : engine::_("F9: guardar la repetición para un informe de fallo").shown();
     const engine::Vec2 size = draw_.text_size(text, style);
     const double y = 1040;
     draw_.draw_rect({size.x + 40, size.y + 16}, engine::Transform::make({960 - size.x / 2 - 20, y - size.y / 2 - 8}, 0, {1, 1}),
@@ -641,7 +641,7 @@ void GameWindow::save_replay() {
     const std::filesystem::path folder = settings_folder();
     if (folder.empty()) {
         std::cerr << "atalaya: the replay is not saved: there is no folder for the player's data (ATALAYA_SETTINGS_DIR is empty)\n";
-        notice_ = engine::_("No se puede guardar la partida: no hay carpeta de datos");
+        notice_ = engine::_("No se puede guardar la repetición: no hay carpeta de datos");
         return;
     }
     char stamp[32];
@@ -654,11 +654,11 @@ void GameWindow::save_replay() {
     for (int n = 2; std::filesystem::exists(file, ec); ++n) file = folder / (std::string("replay-") + stamp + "-" + std::to_string(n) + ".txt");
     if (const std::string error = write_whole(file, "replay", recorder_.text(frames)); !error.empty()) {
         std::cerr << "atalaya: " << error << '\n';
-        notice_ = engine::_("No se pudo guardar la partida: {}", error);
+        notice_ = engine::_("No se pudo guardar la repetición: {}", error);
         return;
     }
     std::cerr << "atalaya: replay of " << frames << " frames saved in " << file.string() << '\n';
-    notice_ = engine::_("Partida guardada en {}", file.string());
+    notice_ = engine::_("Repetición guardada en {}", file.string());
 }
 
 void GameWindow::apply(const engine::Settings& s, bool keep) {
