@@ -6,7 +6,6 @@
 // player saves from the pause screen to send with a bug report.
 
 #include <string>
-#include <vector>
 
 #include "app/script.hpp"
 #include "engine/settings.hpp"
@@ -26,11 +25,15 @@ public:
 
     // The script of the run's first `frames` frames, with a header that says how to play it.
     std::string text(long long frames) const;
-    std::size_t events() const { return events_.size(); }
 
 private:
     std::string scene_;
-    std::vector<Event> events_;  // the settings first, then in frame order
+    // The lines, as they are to be written (some 15 bytes each): the settings first, then the
+    // events in frame order.
+    std::string lines_;
+    std::size_t last_ = 0;   // where the last line starts
+    bool last_move_ = false;  // and whether it is a move
+    long long last_frame_ = 0;
 };
 
 }  // namespace app
