@@ -2,7 +2,11 @@
 
 #include <algorithm>
 
+#include "app/script.hpp"
+
 namespace app {
+
+static_assert(FrameClock::kMaxCatchUp <= kMaxFrameSteps, "a script can say every frame the window runs");
 
 int FrameClock::steps_due(double dt) {
     accumulated_ = std::min(accumulated_ + dt, kMaxCatchUp * engine::kFixedStep);
@@ -16,13 +20,21 @@ int FrameClock::steps_due(double dt) {
 
 int FrameClock::advance(engine::SceneTree& tree, double dt) {
     if (mode_ == Mode::FrameByFrame) {
-        tree.run_frame(1);
+        advance_steps(tree, 1);
         return 1;
     }
-    tree.run_frame(steps_due(dt), dt);
-    const int frames = tree.frames_per_display();
-    for (int extra = frames - 1; extra > 0; --extra) tree.run_frame(1, engine::kFixedStep);
+    steps_run_ = steps_due(dt);
+    tree.run_frame(steps_run_, dt);
+    int frames = 1;
+    for (int extra = tree.frames_per_display() - 1; extra > 0 && tree.frame() < last_frame_; --extra, ++frames) {
+        tree.run_frame(1, engine::kFixedStep);
+    }
     return frames;
+}
+
+void FrameClock::advance_steps(engine::SceneTree& tree, int steps) {
+    steps_run_ = steps;
+    tree.run_frame(steps);
 }
 
 }  // namespace app

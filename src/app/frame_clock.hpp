@@ -12,6 +12,8 @@
 // runs exactly one fixed step and is a displayed frame of its own, so scripts, traces and
 // reports count the same frames whatever the speed shown on the battlefield.
 
+#include <cstdint>
+
 #include "engine/scene_tree.hpp"
 
 namespace app {
@@ -27,12 +29,21 @@ public:
     // by frame, the frame update is always of 1/60 s). Input for its first frame may have been
     // delivered into it already. Returns how many frames ran.
     int advance(engine::SceneTree& tree, double dt = engine::kFixedStep);
+    // Frame by frame, one frame of `steps` fixed steps: a window's frame played again from
+    // a script that says how many it ran.
+    void advance_steps(engine::SceneTree& tree, int steps);
+    // The fixed steps the first frame of the last displayed frame ran (the others run one).
+    int steps_run() const { return steps_run_; }
+    // In real time, fast-forward runs no frame past `frame`, where a run is to end.
+    void set_last_frame(std::int64_t frame) { last_frame_ = frame; }
 
 private:
     int steps_due(double dt);
 
     Mode mode_;
     double accumulated_ = 0.0;  // real time not yet taken by fixed steps, in seconds
+    int steps_run_ = 0;
+    std::int64_t last_frame_ = INT64_MAX;
 };
 
 }  // namespace app

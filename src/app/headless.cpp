@@ -1,5 +1,6 @@
 // The headless runner: the same scene tree, one fixed step and one frame update per frame
-// (the frame clock frame by frame), as fast as the machine allows, with no window and no sound device. Scripted input comes
+// (the frame clock frame by frame; a window's replay says which frames ran other than one),
+// as fast as the machine allows, with no window and no sound device. Scripted input comes
 // in before each frame's fixed step; screenshots render through SDL's offscreen driver.
 
 #include <fcntl.h>
@@ -99,12 +100,18 @@ int run_headless(const Options& o) {
     if (!o.screenshots.empty()) shots = std::make_unique<platform::Offscreen>(assets);
     else platform::check_fonts(assets);  // as a renderer checks them: a broken font stops any run
 
+    // A window's replay starts with the settings the window had (the defaults otherwise).
+    const engine::Settings settings = with_settings(script, engine::Settings());
+    game.tree.set_settings(settings);
+    audio.set_volume(settings.effects_volume);
+    audio.set_muted(settings.muted);
+    audio.set_music_volume(settings.music_volume);
     game.tree.set_scene_now(o.scene);
     ScriptPlayer player(std::move(script), clip(script_name, kEchoPath));
     FrameClock frame_clock(FrameClock::Mode::FrameByFrame);
     for (long long f = 1; f <= o.frames; ++f) {
         player.deliver(game.tree, f);
-        frame_clock.advance(game.tree);
+        frame_clock.advance_steps(game.tree, player.steps());
         if (shots) {
             if (const std::string error = screenshots.take(*shots, game.tree, f); !error.empty()) return complain(error);
         }

@@ -28,16 +28,20 @@ const char* const kUsage =
     "      --windowed        start in a window, not fullscreen\n"
     "      --mute            start with the sound off\n"
     "\n"
+    "      --record=FILE     write the game played as a script, to play it again\n"
+    "      --unpaced         draw each frame as soon as the last one is done\n"
+    "\n"
     "In a window or headless:\n"
     "      --lang=LANG       texts in es (Spanish) or en (English); headless, in the\n"
     "                        screenshots only\n"
+    "      --frames=N        run N frames, N >= 1 (needed headless)\n"
+    "      --script=FILE     timed input, one event a line ('-': standard input);\n"
+    "                        a window then plays it, one fixed step a frame\n"
+    "      --report=FILE     write a JSON report at the end ('-': standard output)\n"
+    "      --trace=FILE      write one line per game event ('-': standard output)\n"
     "\n"
     "Headless:\n"
     "      --headless        run without a window or sound, one fixed step a frame\n"
-    "      --frames=N        run N frames, N >= 1 (needed)\n"
-    "      --script=FILE     timed input, one event a line ('-': standard input)\n"
-    "      --report=FILE     write a JSON report at the end ('-': standard output)\n"
-    "      --trace=FILE      write one line per game event ('-': standard output)\n"
     "      --screenshot=F:FILE  save the screen after frame F as a 1920x1080 PNG;\n"
     "                        repeatable\n"
     "\n"
@@ -73,7 +77,7 @@ std::string option_prefix(const char* option, const std::string& path) {
 
 // The options' codes past any character's, but for the two with a short form.
 enum : int { kHelp = 'h', kVersionOption = 'V', kCatalogue = 256, kScene, kFullscreen, kWindowed, kMute, kLang,
-             kHeadless, kFrames, kScript, kReport, kTrace, kScreenshot };
+             kHeadless, kFrames, kScript, kReport, kTrace, kScreenshot, kRecord, kUnpaced };
 
 constexpr option kLong[] = {
     {"help", no_argument, nullptr, kHelp},
@@ -90,6 +94,8 @@ constexpr option kLong[] = {
     {"report", required_argument, nullptr, kReport},
     {"trace", required_argument, nullptr, kTrace},
     {"screenshot", required_argument, nullptr, kScreenshot},
+    {"record", required_argument, nullptr, kRecord},
+    {"unpaced", no_argument, nullptr, kUnpaced},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -231,6 +237,10 @@ std::optional<Options> parse_options(const std::vector<std::string>& args, std::
             case kTrace:
                 if (!path(o.trace)) return std::nullopt;
                 break;
+            case kRecord:
+                if (!path(o.record)) return std::nullopt;
+                break;
+            case kUnpaced: o.unpaced = true; break;
             case kScreenshot: {
                 const auto colon = v.find(':');
                 Screenshot shot;
@@ -254,13 +264,14 @@ std::optional<Options> parse_options(const std::vector<std::string>& args, std::
         error = "--headless needs --frames N";
         return std::nullopt;
     }
-    if (!o.headless && (have_frames || !o.script.empty() || !o.report.empty() || !o.trace.empty() || !o.screenshots.empty())) {
-        error = "--frames, --script, --report, --trace and --screenshot work only with --headless";
+    if (!o.headless && !o.screenshots.empty()) {
+        error = "--screenshot works only with --headless";
         return std::nullopt;
     }
-    // The headless runner has no window, no sound and no settings for them to change.
-    if (o.headless && (o.fullscreen || o.mute)) {
-        error = "--fullscreen, --windowed and --mute work only in a window, not with --headless";
+    // The headless runner has no window, no sound and no settings for them to change, and
+    // nothing but a script to record.
+    if (o.headless && (o.fullscreen || o.mute || !o.record.empty() || o.unpaced)) {
+        error = "--fullscreen, --windowed, --mute, --record and --unpaced work only in a window, not with --headless";
         return std::nullopt;
     }
     for (const auto& c : o.screenshots) {
@@ -369,7 +380,7 @@ bool check_files(const Options& o, std::string& error) {
         bool dash_is_stdout;
     };
     std::vector<Named> outputs;
-    for (const auto& [option, file] : {std::pair{"--report", &o.report}, std::pair{"--trace", &o.trace}}) {
+    for (const auto& [option, file] : {std::pair{"--report", &o.report}, std::pair{"--trace", &o.trace}, std::pair{"--record", &o.record}}) {
         if (file->empty()) continue;
         if (*file != "-" && !check_output(option, *file, false, error)) return false;
         outputs.push_back({option, *file, true});

@@ -18,9 +18,11 @@ struct Screenshot {
 
 struct Options {
     bool headless = false;
-    long long frames = 0;  // headless: how many frames to run
+    long long frames = 0;  // how many frames to run; in a window, 0 until it is closed
     std::string scene = "eltejon";  // the screen's own name (--scene takes the player's names too)
     std::string script, report, trace;  // empty: not given; report and trace "-": standard output
+    std::string record;    // a window: the script of the game played (empty: not given)
+    bool unpaced = false;  // a window: each frame as soon as the last is drawn, not at 60 a second
     std::vector<Screenshot> screenshots;
     bool help = false;
     bool version = false;

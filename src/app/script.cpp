@@ -29,6 +29,35 @@ bool parse_number(const std::string& s, double& out) {
     return !in.fail() && in.eof();
 }
 
+// The settings a script may start a run with, and where each is kept.
+struct SettingLine {
+    const char* name;
+    bool yes_no;  // else a volume, 0 to 10
+    int engine::Settings::*number;
+    bool engine::Settings::*flag;
+};
+constexpr SettingLine kSettings[] = {
+    {"volume", false, &engine::Settings::effects_volume, nullptr},
+    {"music", false, &engine::Settings::music_volume, nullptr},
+    {"muted", true, nullptr, &engine::Settings::muted},
+    {"pause-on-focus-loss", true, nullptr, &engine::Settings::pause_on_focus_loss},
+    {"hints-seen", true, nullptr, &engine::Settings::hints_seen},
+};
+
+// The mouse's buttons in down and up lines: the left, the right and the middle one.
+struct ButtonWord {
+    const char* down;
+    const char* up;
+    int button;  // engine::MouseButton's value
+};
+constexpr ButtonWord kButtons[] = {{"down", "up", 1}, {"rdown", "rup", 3}, {"mdown", "mup", 2}};
+
+std::string number(double v) {
+    char buf[32];
+    auto [p, ec] = std::to_chars(buf, buf + sizeof buf, v);
+    return std::string(buf, p);
+}
+
 }  // namespace
 
 std::vector<Event> parse_script(const std::string& text, const std::string& file) {
@@ -55,8 +84,25 @@ std::vector<Event> parse_script(const std::string& text, const std::string& file
             out.push_back(e);
             continue;
         }
+        if (w[0] == "set") {
+            e.type = Event::Type::Set;
+            e.frame = 0;
+            const auto* s = w.size() == 3 ? std::find_if(std::begin(kSettings), std::end(kSettings),
+                                                         [&](const SettingLine& k) { return w[1] == k.name; })
+                                          : std::end(kSettings);
+            if (s == std::end(kSettings)) {
+                throw fail("set takes a setting and its value: volume N, music N, muted, pause-on-focus-loss or hints-seen yes|no");
+            }
+            e.name = s->name;
+            long long v = 0;
+            if (s->yes_no && (w[2] == "yes" || w[2] == "no")) e.x = w[2] == "yes";
+            else if (!s->yes_no && parse_whole(w[2], v) && v >= 0 && v <= engine::Settings::VOLUME_MAX) e.x = static_cast<double>(v);
+            else throw fail(std::string("set ") + s->name + (s->yes_no ? " takes yes or no" : " takes a whole number from 0 to 10"));
+            out.push_back(e);
+            continue;
+        }
         if (!parse_whole(w[0], e.frame) || e.frame < 1) throw fail("a line starts with a frame number of at least 1, or is 'auto-next'");
-        if (w.size() < 2) throw fail("an event name follows the frame: click, rclick, press, key, move, focus or auto-next");
+        if (w.size() < 2) throw fail("an event name follows the frame: click, rclick, press, key, move, focus, down, up, steps or auto-next");
         const std::string& verb = w[1];
         if (verb == "click" || verb == "rclick") {
             e.type = verb == "click" ? Event::Type::Click : Event::Type::RClick;
@@ -88,12 +134,90 @@ std::vector<Event> parse_script(const std::string& text, const std::string& file
         } else if (verb == "auto-next") {
             e.type = Event::Type::AutoNext;
             if (w.size() != 2) throw fail("auto-next takes nothing more");
+        } else if (const auto* b = std::find_if(std::begin(kButtons), std::end(kButtons),
+                                                [&](const ButtonWord& k) { return verb == k.down || verb == k.up; });
+                   b != std::end(kButtons)) {
+            e.type = verb == b->down ? Event::Type::Down : Event::Type::Up;
+            e.button = b->button;
+            if (w.size() != 4 || !parse_number(w[2], e.x) || !parse_number(w[3], e.y)) throw fail(verb + " needs two numbers: X Y");
+        } else if (verb == "steps") {
+            e.type = Event::Type::Steps;
+            long long n = -1;
+            if (w.size() != 3 || !parse_whole(w[2], n) || n < 0 || n > kMaxFrameSteps) {
+                throw fail("steps takes a whole number from 0 to " + std::to_string(kMaxFrameSteps));
+            }
+            e.steps = static_cast<int>(n);
+        } else if (verb == "set") {
+            throw fail("set comes before the first frame: no frame number");
         } else {
-            throw fail("unknown event '" + clip(verb) + "' (click, rclick, press, key, move, focus, auto-next)");
+            throw fail("unknown event '" + clip(verb) + "' (click, rclick, press, key, move, focus, down, up, steps, auto-next)");
         }
         out.push_back(e);
     }
     std::stable_sort(out.begin(), out.end(), [](const Event& a, const Event& b) { return a.frame < b.frame; });
+    // A frame's steps, and a setting, are said once; sorted, the lines of one frame are together.
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        if (out[i].type != Event::Type::Steps && out[i].type != Event::Type::Set) continue;
+        for (std::size_t j = i; j-- > 0 && out[j].frame == out[i].frame;) {
+            const Event &a = out[j], &b = out[i];
+            if (a.type != b.type || a.name != b.name) continue;
+            const std::string what = b.type == Event::Type::Steps ? "frame " + std::to_string(b.frame) + "'s steps" : "the setting " + b.name;
+            throw ScriptError(clip(file, kEchoPath) + ":" + std::to_string(std::max(a.line, b.line)) + ": " + what +
+                              " given twice (also on line " + std::to_string(std::min(a.line, b.line)) + ")");
+        }
+    }
+    return out;
+}
+
+std::string format_event(const Event& e) {
+    const std::string f = std::to_string(e.frame) + ' ';
+    const std::string at = number(e.x) + ' ' + number(e.y);
+    switch (e.type) {
+        case Event::Type::Click: return f + "click " + at;
+        case Event::Type::RClick: return f + "rclick " + at;
+        case Event::Type::Press: return f + "press " + e.name + (e.nearest ? ' ' + at : std::string());
+        case Event::Type::AutoNext: return f + "auto-next";
+        case Event::Type::Key: return f + "key " + e.name;
+        case Event::Type::Move: return f + "move " + at;
+        case Event::Type::Focus: return f + (e.focus_in ? "focus in" : "focus out");
+        case Event::Type::Down:
+        case Event::Type::Up:
+            for (const auto& b : kButtons) {
+                if (b.button == e.button) return f + (e.type == Event::Type::Down ? b.down : b.up) + ' ' + at;
+            }
+            break;
+        case Event::Type::Steps: return f + "steps " + std::to_string(e.steps);
+        case Event::Type::Set:
+            for (const auto& s : kSettings) {
+                if (e.name == s.name) return std::string("set ") + s.name + ' ' + (s.yes_no ? (e.x != 0 ? "yes" : "no") : number(e.x));
+            }
+            break;
+    }
+    return "# ?";
+}
+
+engine::Settings with_settings(const std::vector<Event>& script, engine::Settings s) {
+    for (const Event& e : script) {
+        if (e.type != Event::Type::Set) continue;
+        for (const auto& k : kSettings) {
+            if (e.name != k.name) continue;
+            if (k.number) s.*k.number = static_cast<int>(e.x);
+            else s.*k.flag = e.x != 0;
+        }
+    }
+    return s;
+}
+
+std::vector<Event> settings_events(const engine::Settings& s) {
+    std::vector<Event> out;
+    for (const auto& k : kSettings) {
+        Event e;
+        e.type = Event::Type::Set;
+        e.frame = 0;
+        e.name = k.name;
+        e.x = k.number ? s.*k.number : (s.*k.flag ? 1 : 0);
+        out.push_back(e);
+    }
     return out;
 }
 

@@ -19,10 +19,25 @@ ScriptPlayer::ScriptPlayer(std::vector<Event> script, std::string name) : script
 
 void ScriptPlayer::deliver(engine::SceneTree& tree, long long frame) {
     tree.begin_frame();  // so that what the input does is traced in this frame
+    steps_ = 1;
     for (; next_ < script_.size() && script_[next_].frame <= frame; ++next_) {
         const Event& e = script_[next_];
-        if (e.type == Event::Type::AutoNext) auto_next_ = true;
-        else if (e.frame == frame) deliver(tree, e);
+        if (e.type == Event::Type::Set) continue;  // taken before the first frame
+        if (e.type == Event::Type::AutoNext) {
+            if (!auto_next_ && listener_) {
+                Event on = e;
+                on.frame = frame;
+                listener_(on);
+            }
+            auto_next_ = true;
+        } else if (e.frame != frame) {
+            continue;
+        } else if (e.type == Event::Type::Steps) {
+            steps_ = e.steps;
+        } else {
+            if (listener_) listener_(e);
+            deliver(tree, e);
+        }
     }
     if (auto_next_) {
         engine::Node* n = battlefield_.get();
@@ -47,6 +62,15 @@ void ScriptPlayer::deliver(engine::SceneTree& tree, const Event& e) const {
             m.pressed = true;
             tree.mouse_button(m);
             m.pressed = false;
+            tree.mouse_button(m);
+            break;
+        }
+        case Event::Type::Down:
+        case Event::Type::Up: {
+            engine::MouseEvent m;
+            m.button = static_cast<engine::MouseButton>(e.button);
+            m.position = {e.x, e.y};
+            m.pressed = e.type == Event::Type::Down;
             tree.mouse_button(m);
             break;
         }
@@ -86,6 +110,8 @@ void ScriptPlayer::deliver(engine::SceneTree& tree, const Event& e) const {
             tree.focus(e.focus_in);
             break;
         case Event::Type::AutoNext:
+        case Event::Type::Steps:
+        case Event::Type::Set:
             break;
     }
 }

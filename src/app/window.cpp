@@ -3,6 +3,13 @@
 // into it; the cursor is a hand over what a click would reach. Each frame shown runs on the
 // frame clock in real time (app/frame_clock.hpp); 60 frames a second are shown, so the
 // frame-counted clocks keep the pace the game was designed for.
+//
+// Everything the player does is recorded as a script (app/script_recorder.hpp), which
+// --record writes at the end and F9 on the pause screen saves for a bug report. With
+// --script the window plays a script instead of the player's input, frame by frame as the
+// headless runner does (one fixed step a frame, but where the script says otherwise), still
+// drawn and paced; --frames ends the run, --report and --trace write what the headless
+// runner writes, and --unpaced draws as fast as it can (benchmarks).
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -10,8 +17,11 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -24,8 +34,14 @@
 #include "app/game.hpp"
 #include "app/frame_clock.hpp"
 #include "app/language.hpp"
+#include "app/output_file.hpp"
+#include "app/report.hpp"
+#include "app/script_player.hpp"
+#include "app/script_recorder.hpp"
 #include "app/settings_store.hpp"
+#include "engine/message.hpp"
 #include "engine/nodes.hpp"
+#include "game/battlefield/escenario.hpp"
 #include "game/interfaz/musica.hpp"
 #include "platform/sdl_audio.hpp"
 #include "platform/sdl_window.hpp"
@@ -258,28 +274,78 @@ engine::AudioSink* choose_audio(platform::MixerAudio& mixer, platform::SilentAud
     return &silence;
 }
 
+// With ATALAYA_FOTOGRAMAS=FILE, one line per frame shown goes to FILE, for the window's
+// benchmark (tools/banco_ventana.py): the game's frame, the screen (its own name, with
+// "+pausa" while a battle is paused), the steady clock when the frame was presented (ms, as
+// CLOCK_MONOTONIC), the frame's work (input, the frames run, drawing: all but the wait for
+// the next frame) and its drawing alone, in ms.
+class FrameLog {
+public:
+    FrameLog() {
+        if (const char* f = std::getenv("ATALAYA_FOTOGRAMAS"); f && *f) {
+            out_.open(f);
+            if (!out_) std::cerr << "atalaya: ATALAYA_FOTOGRAMAS: cannot write '" << f << "'\n";
+        }
+    }
+    bool on() const { return out_.is_open(); }
+    static double now_ms() {
+        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    }
+    void frame(const engine::SceneTree& tree, bool paused_battle, double start, double drawn, double presented, double done) {
+        char line[160];
+        std::snprintf(line, sizeof line, " %.3f %.3f %.3f\n", presented, done - start, presented - drawn);
+        out_ << tree.frame() << ' ' << tree.current_scene_name() << (paused_battle ? "+pausa" : "") << line;
+    }
+
+private:
+    std::ofstream out_;
+};
+
+// What a run writes at its end, opened before anything runs: the report and the trace as the
+// headless runner writes them, and the script of the game played.
+struct RunOutputs {
+    explicit RunOutputs(const Options& o) : report(o.report, "report"), trace(o.trace, "trace"), record(o.record, "record") {}
+    Output report, trace, record;
+    Output* all[3] = {&trace, &report, &record};
+};
+
+int complain(const std::string& error) {
+    std::cerr << "atalaya: " << error << '\n';
+    return 1;
+}
+
 // The game played in an open window: input from SDL's events into the scene tree, each
 // frame run on the frame clock in real time, then drawn and paced at 60 frames a second.
+// With a script, its input instead, one fixed step a frame but where it says otherwise.
 class GameWindow {
 public:
-    GameWindow(Desktop& desktop, std::unique_ptr<Game> game, const std::filesystem::path& assets, const std::string& scene,
-               SettingsStore& store, RunSettings& run);
+    GameWindow(Desktop& desktop, std::unique_ptr<Game> game, const std::filesystem::path& assets, const Options& o,
+               std::vector<Event> script, SettingsStore& store, RunSettings& run, RunOutputs& outputs);
     GameWindow(const GameWindow&) = delete;
     GameWindow& operator=(const GameWindow&) = delete;
     ~GameWindow();
 
-    // Until the window is closed.
+    // Until the window is closed, or the frames asked for have run.
     void run();
+    // Writes what the run was asked to: 0, or the exit code.
+    int finish();
 
 private:
     // Opens the frame and delivers its input; false once the window is asked to close.
     bool handle_events();
     void key_down(const SDL_KeyboardEvent& k);
     void window_event(const SDL_WindowEvent& w);
+    // The player's input: recorded, then given to the scene tree (a scripted window takes none).
+    void give(const Event& e);
     // The frame's fixed steps and frame updates, and what the window itself checks each frame.
     void advance();
-    // Draws the frame, presents it and waits until the next one is due.
+    // Draws the frame and presents it.
     void draw();
+    // The pause screen's line about the bug report, and the notice of a replay saved.
+    void draw_notices();
+    // F9 on the pause screen: the game so far, as a script in the player's data folder.
+    void save_replay();
+    bool paused_battle() const;
     // Puts the settings into effect: the sound, the window; then keeps them.
     void apply(const engine::Settings& s, bool keep);
     // What the player did to the window itself (F11, a resize) becomes the settings'.
@@ -294,35 +360,48 @@ private:
     engine::AudioSink* audio_;
     platform::SdlRenderer draw_;
     DrawTimer draw_timer_;
-    FrameClock frame_clock_{FrameClock::Mode::RealTime};
+    FrameLog frame_log_;
+    const Options& options_;
+    std::optional<ScriptPlayer> player_;  // a scripted window's
+    FrameClock frame_clock_;
     Uint64 last_ = 0;  // the performance counter when the last frame was stepped
     Pacer pacer_;
     SettingsStore& store_;
     std::filesystem::path locale_;  // the compiled catalogues
     std::string speaking_;           // the language the texts are in
     RunSettings& run_;
+    RunOutputs& outputs_;
+    Report report_;
+    ScriptRecorder recorder_;
+    engine::Message notice_;  // a replay saved, or why not
+    int notice_frames_ = 0;   // frames shown it still shows
     bool unsaved_size_ = false;  // the window was resized since the settings were last kept
     std::unique_ptr<Game> game_;  // freed first, while the sound device and the renderer are there
 };
 
-GameWindow::GameWindow(Desktop& desktop, std::unique_ptr<Game> game, const std::filesystem::path& assets,
-                       const std::string& scene, SettingsStore& store, RunSettings& run)
+GameWindow::GameWindow(Desktop& desktop, std::unique_ptr<Game> game, const std::filesystem::path& assets, const Options& o,
+                       std::vector<Event> script, SettingsStore& store, RunSettings& run, RunOutputs& outputs)
     : desktop_(desktop),
       window_frame_(*desktop.window_frame),
       audio_(choose_audio(mixer_, silence_)),
       draw_(desktop.renderer, assets),
       draw_timer_(desktop.renderer),
+      options_(o),
+      frame_clock_(o.script.empty() ? FrameClock::Mode::RealTime : FrameClock::Mode::FrameByFrame),
       store_(store),
       locale_(find_locale(assets)),
       run_(run),
+      outputs_(outputs),
+      recorder_(o.scene, game->tree.settings()),
       game_(std::move(game)) {
-    game_->tree.set_audio(audio_);
+    engine::SceneTree& tree = game_->tree;
+    tree.set_audio(audio_);
     mixer_.play_music_from(assets.string(), [](const std::string& track, int layer) {
         const atalaya::ArchivoMusica a = atalaya::archivo_de_musica(track, layer);
         return platform::MixerMusic::File{a.ruta, a.repite};
     });
-    apply(game_->tree.settings(), false);
-    game_->tree.set_settings_listener([this](const engine::Settings& s) { apply(s, true); });
+    apply(tree.settings(), false);
+    tree.set_settings_listener([this](const engine::Settings& s) { apply(s, true); });
     // ATALAYA_COPIAS=0 draws without the software renderer's turned copies and the pre-scaled
     // battlefield, "giros" with the copies only, "fondo" with the battlefield only.
     if (const char* c = std::getenv("ATALAYA_COPIAS")) {
@@ -330,15 +409,28 @@ GameWindow::GameWindow(Desktop& desktop, std::unique_ptr<Game> game, const std::
         draw_.set_turned_copies(draw_.turned_copies() && v == "giros");
         draw_.set_scaled_backdrop(v == "fondo");
     }
-    game_->tree.set_scene_now(scene);
+    if (outputs_.report.used() || outputs_.trace.used()) {
+        std::ostream* tr = outputs_.trace.get();
+        tree.set_trace([this, tr](std::int64_t frame, std::string_view ev, std::string_view args) {
+            report_.record(frame, ev, args);
+            if (tr) *tr << frame << ' ' << ev << (args.empty() ? "" : " ") << args << '\n';
+        });
+    }
+    if (o.frames > 0) frame_clock_.set_last_frame(o.frames);
+    if (!o.script.empty()) {
+        player_.emplace(std::move(script), clip(o.script == "-" ? std::string("standard input") : o.script, kEchoPath));
+        player_->set_listener([this](const Event& e) { recorder_.input(e); });
+    }
+    tree.set_scene_now(o.scene);
     // Every picture rasterised ahead, in the order the screens first show them, on the
     // cores the loop leaves free; each texture made in some frame's spare time.
-    draw_.prepare(game_->library.pictures_from(scene), std::clamp(std::thread::hardware_concurrency(), 2u, 4u) - 1);
+    draw_.prepare(game_->library.pictures_from(o.scene), std::clamp(std::thread::hardware_concurrency(), 2u, 4u) - 1);
 }
 
 GameWindow::~GameWindow() {
     if (unsaved_size_) save(game_->tree.settings());
     game_->tree.set_settings_listener({});
+    game_->tree.set_trace({});
     game_->tree.set_audio(nullptr);
     draw_.stop_preparing();  // its workers read the library's pictures
     game_.reset();
@@ -348,10 +440,38 @@ void GameWindow::run() {
     last_ = SDL_GetPerformanceCounter();
     pacer_ = Pacer();
     for (bool running = true; running;) {
+        const double start = frame_log_.on() ? FrameLog::now_ms() : 0.0;
         running = handle_events();  // a close asked for still lets this frame run and show
         advance();
+        const double drawn = frame_log_.on() ? FrameLog::now_ms() : 0.0;
         draw();
+        if (frame_log_.on()) {
+            const double presented = FrameLog::now_ms();
+            draw_.upload(kUploadMs);
+            frame_log_.frame(game_->tree, paused_battle(), start, drawn, presented, FrameLog::now_ms());
+        } else {
+            draw_.upload(kUploadMs);
+        }
+        if (options_.frames > 0 && game_->tree.frame() >= options_.frames) running = false;
+        if (running && !options_.unpaced) pacer_.wait();
     }
+}
+
+int GameWindow::finish() {
+    engine::SceneTree& tree = game_->tree;
+    if (std::ostream* r = outputs_.report.get()) *r << report_.build(tree).dump(2) << '\n';
+    if (std::ostream* r = outputs_.record.get()) *r << recorder_.text(tree.frame());
+    // As the headless runner: the files, then standard output, then the renames.
+    for (bool to_stdout : {false, true}) {
+        for (Output* s : outputs_.all) {
+            if (s->to_stdout() != to_stdout) continue;
+            if (const std::string error = s->close(); !error.empty()) return complain(error);
+        }
+    }
+    for (Output* s : outputs_.all) {
+        if (const std::string error = s->publish(); !error.empty()) return complain(error);
+    }
+    return 0;
 }
 
 bool GameWindow::handle_events() {
@@ -369,16 +489,22 @@ bool GameWindow::handle_events() {
             case SDL_WINDOWEVENT:
                 window_event(ev.window);
                 break;
-            case SDL_MOUSEMOTION:
-                tree.mouse_motion({static_cast<double>(ev.motion.x), static_cast<double>(ev.motion.y)});
+            case SDL_MOUSEMOTION: {
+                Event e;
+                e.type = Event::Type::Move;
+                e.x = ev.motion.x;
+                e.y = ev.motion.y;
+                give(e);
                 break;
+            }
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP: {
-                engine::MouseEvent m;
-                m.button = button_of(ev.button.button);
-                m.pressed = ev.type == SDL_MOUSEBUTTONDOWN;
-                m.position = {static_cast<double>(ev.button.x), static_cast<double>(ev.button.y)};
-                tree.mouse_button(m);
+                Event e;
+                e.type = ev.type == SDL_MOUSEBUTTONDOWN ? Event::Type::Down : Event::Type::Up;
+                e.button = static_cast<int>(button_of(ev.button.button));
+                e.x = ev.button.x;
+                e.y = ev.button.y;
+                give(e);
                 break;
             }
             default:
@@ -388,13 +514,48 @@ bool GameWindow::handle_events() {
     return running;
 }
 
+void GameWindow::give(const Event& e) {
+    if (player_) return;
+    engine::SceneTree& tree = game_->tree;
+    Event at = e;
+    at.frame = tree.frame();
+    recorder_.input(at);
+    switch (e.type) {
+        case Event::Type::Move:
+            tree.mouse_motion({e.x, e.y});
+            break;
+        case Event::Type::Down:
+        case Event::Type::Up: {
+            engine::MouseEvent m;
+            m.button = static_cast<engine::MouseButton>(e.button);
+            m.pressed = e.type == Event::Type::Down;
+            m.position = {e.x, e.y};
+            tree.mouse_button(m);
+            break;
+        }
+        case Event::Type::Key:
+            tree.key_pressed(e.name);
+            break;
+        case Event::Type::Focus:
+            tree.focus(e.focus_in);
+            break;
+        default:
+            break;
+    }
+}
+
 void GameWindow::key_down(const SDL_KeyboardEvent& k) {
     if (k.repeat) return;
     if (k.keysym.sym == SDLK_F11 || (k.keysym.sym == SDLK_RETURN && (k.keysym.mod & KMOD_ALT))) {
         window_frame_.toggle_fullscreen();
         window_changed();
+    } else if (k.keysym.sym == SDLK_F9) {
+        if (paused_battle()) save_replay();
     } else if (const char* name = key_name(k.keysym.sym)) {
-        game_->tree.key_pressed(name);
+        Event e;
+        e.type = Event::Type::Key;
+        e.name = name;
+        give(e);
     }
 }
 
@@ -403,21 +564,42 @@ void GameWindow::window_event(const SDL_WindowEvent& w) {
         window_frame_.size_changed();
         window_changed();
     }
-    if (w.event == SDL_WINDOWEVENT_FOCUS_LOST) game_->tree.focus(false);
-    if (w.event == SDL_WINDOWEVENT_FOCUS_GAINED) game_->tree.focus(true);
+    if (w.event == SDL_WINDOWEVENT_FOCUS_LOST || w.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+        Event e;
+        e.type = Event::Type::Focus;
+        e.focus_in = w.event == SDL_WINDOWEVENT_FOCUS_GAINED;
+        give(e);
+    }
 }
 
 void GameWindow::advance() {
+    engine::SceneTree& tree = game_->tree;
     const Uint64 now = SDL_GetPerformanceCounter();
     const double dt = static_cast<double>(now - last_) / static_cast<double>(SDL_GetPerformanceFrequency());
     last_ = now;
-    frame_clock_.advance(game_->tree, dt);
-    atalaya::sigue_musica(game_->tree);
+    if (player_) {
+        // The frames fast-forward asks for, as the real-time clock runs them, each with the
+        // script's input and steps: the headless runner's frames, whatever the speed shown.
+        const long long last = options_.frames > 0 ? options_.frames : INT64_MAX;
+        for (int frames = 1, ran = 0; ran < frames && (ran == 0 || tree.frame() < last); ++ran) {
+            tree.begin_frame();
+            player_->deliver(tree, tree.frame());
+            recorder_.steps(tree.frame(), player_->steps());
+            frame_clock_.advance_steps(tree, player_->steps());
+            if (ran == 0) frames = tree.frames_per_display();
+        }
+    } else {
+        const long long frame = tree.frame();
+        frame_clock_.advance(tree, dt);
+        recorder_.steps(frame, frame_clock_.steps_run());
+    }
+    atalaya::sigue_musica(tree);
     mixer_.update_music();
     window_frame_.on_frame();
+    if (notice_frames_ > 0) --notice_frames_;
     // A click zone that nobody listens to only keeps clicks from what lies under it (the
     // game-over panel's), and a backdrop only keeps a menu open: no hand over either.
-    const engine::MouseTarget* t = game_->tree.target_at(game_->tree.pointer());
+    const engine::MouseTarget* t = tree.target_at(tree.pointer());
     const auto* zona = dynamic_cast<const engine::ClickZone*>(t);
     desktop_.set_cursor(t && !t->backdrop && !(zona && zona->on_input.empty()));
 }
@@ -426,10 +608,57 @@ void GameWindow::draw() {
     draw_timer_.start();
     draw_.begin_frame({0.05, 0.07, 0.12, 1});
     game_->tree.draw(draw_);
+    draw_notices();
     SDL_RenderPresent(desktop_.renderer);
     draw_timer_.stop(game_->tree, draw_);
-    draw_.upload(kUploadMs);
-    pacer_.wait();
+}
+
+bool GameWindow::paused_battle() const {
+    const engine::Node* c = game_->tree.find("principal/continuar");
+    return game_->tree.paused() && c && c->is_visible_in_tree();
+}
+
+void GameWindow::draw_notices() {
+    const bool paused = paused_battle();
+    if (!paused && notice_frames_ == 0) return;
+    engine::TextStyle style;
+    style.size = 26;
+    style.bold = false;
+    style.align = engine::TextAlign::Center;
+    // TRANSLATORS: a line at the foot of the pause screen; F9 is the key.
+    const std::string text = notice_frames_ > 0 ? notice_.shown() : engine::_("F9: guardar la repetición para un informe de fallo").shown();
+    const engine::Vec2 size = draw_.text_size(text, style);
+    const double y = 1040;
+    draw_.draw_rect({size.x + 40, size.y + 16}, engine::Transform::make({960 - size.x / 2 - 20, y - size.y / 2 - 8}, 0, {1, 1}),
+                    {0.0, 0.0, 0.0, 0.6});
+    draw_.draw_text(text, style, engine::Transform::make({960, y}, 0, {1, 1}), {1.0, 0.95, 0.8, 1.0});
+}
+
+void GameWindow::save_replay() {
+    constexpr int kShown = 6 * 60;  // frames
+    notice_frames_ = kShown;
+    const long long frames = game_->tree.frame() - 1;  // this frame has not run yet
+    const std::filesystem::path folder = settings_folder();
+    if (folder.empty()) {
+        std::cerr << "atalaya: the replay is not saved: there is no folder for the player's data (ATALAYA_SETTINGS_DIR is empty)\n";
+        notice_ = engine::_("No se puede guardar la repetición: no hay carpeta de datos");
+        return;
+    }
+    char stamp[32];
+    const std::time_t t = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&t, &local);
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+    std::filesystem::path file = folder / (std::string("replay-") + stamp + ".txt");
+    std::error_code ec;
+    for (int n = 2; std::filesystem::exists(file, ec); ++n) file = folder / (std::string("replay-") + stamp + "-" + std::to_string(n) + ".txt");
+    if (const std::string error = write_whole(file, "replay", recorder_.text(frames)); !error.empty()) {
+        std::cerr << "atalaya: " << error << '\n';
+        notice_ = engine::_("No se pudo guardar la repetición: {}", error);
+        return;
+    }
+    std::cerr << "atalaya: replay of " << frames << " frames saved in " << file.string() << '\n';
+    notice_ = engine::_("Repetición guardada en {}", file.string());
 }
 
 void GameWindow::apply(const engine::Settings& s, bool keep) {
@@ -476,23 +705,41 @@ void GameWindow::save(const engine::Settings& s) { store_.save(run_.to_keep(s));
 }  // namespace
 
 int run_window(const Options& o) {
+    // The script is read, and the outputs opened, before anything else: a mistake in either
+    // is told before a window opens.
+    std::vector<Event> script = o.script.empty() ? std::vector<Event>{} : read_script(o.script);
+    if (o.frames > 0) {
+        if (const std::string warning = late_events_warning(script, o.frames, o.script == "-" ? "standard input" : o.script);
+            !warning.empty()) {
+            std::cerr << "atalaya: warning: " << warning << '\n';
+        }
+    }
+    RunOutputs outputs(o);
+    for (Output* s : outputs.all) {
+        if (const std::string error = s->open(); !error.empty()) return complain(error);
+    }
     Desktop desktop;
     if (const int code = desktop.init()) return code;
     const auto assets = find_assets();
     // Templates and sounds are checked before the window opens: a broken asset never half-starts.
     auto game = std::make_unique<Game>(assets);
     // The player's settings, kept from the last game (never read by the headless runner), with
-    // the player options over them for this run.
-    SettingsStore store(settings_folder());
-    RunSettings run(store.load(), o);
+    // the player options over them for this run. A scripted window is no player's game: it
+    // starts from the defaults and what the script sets, as the headless runner does, and
+    // keeps nothing.
+    SettingsStore store(o.script.empty() ? settings_folder() : std::filesystem::path());
+    engine::Settings kept = store.load();
+    if (!o.script.empty()) kept = with_settings(script, kept);
+    RunSettings run(kept, o);
     game->tree.set_settings(run.at_start());
     // A quit asked for while starting (SIGTERM, Ctrl+C, the window's close) ends the game before
     // the next stage begins, rather than after the first frame.
     if (SDL_QuitRequested()) return 0;  // it gathers the events first
     if (const int code = desktop.open(assets, game->tree.settings())) return code;
     if (SDL_QuitRequested()) return 0;  // it gathers the events first
-    GameWindow(desktop, std::move(game), assets, o.scene, store, run).run();
-    return 0;
+    GameWindow window(desktop, std::move(game), assets, o, std::move(script), store, run, outputs);
+    window.run();
+    return window.finish();
 }
 
 }  // namespace app

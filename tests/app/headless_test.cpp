@@ -490,7 +490,7 @@ TEST(Headless, PrintsItsVersionAndHelp) {
         const Salida h = corre(help);
         EXPECT_EQ(h.code, 0) << help;
         EXPECT_EQ(h.out.rfind("Usage: atalaya [OPTION]...\n", 0), 0u) << h.out;
-        for (const char* option : {"--version", "--catalogue", "--fullscreen", "--windowed", "--mute", "--lang=LANG", "--frames=N",
+        for (const char* option : {"--version", "--catalogue", "--fullscreen", "--windowed", "--mute", "--lang=LANG", "--frames=N", "--record=FILE", "--unpaced",
                                    "intro (the default), title or battle"}) {
             EXPECT_NE(h.out.find(option), std::string::npos) << option << "\n" << h.out;
         }
@@ -509,10 +509,13 @@ std::string resumen(const app::Options& o) {
     if (o.version) add("version");
     if (o.catalogue) add("catalogue");
     if (o.headless) add("headless frames=" + std::to_string(o.frames));
+    else if (o.frames) add("frames=" + std::to_string(o.frames));
     if (o.scene != app::Options().scene) add("scene=" + o.scene);
     if (!o.script.empty()) add("script=" + o.script);
     if (!o.report.empty()) add("report=" + o.report);
     if (!o.trace.empty()) add("trace=" + o.trace);
+    if (!o.record.empty()) add("record=" + o.record);
+    if (o.unpaced) add("unpaced");
     for (const auto& c : o.screenshots) add("screenshot=" + std::to_string(c.frame) + ":" + c.file);
     if (o.fullscreen) add(*o.fullscreen ? "fullscreen" : "windowed");
     if (o.mute) add("mute");
@@ -526,6 +529,7 @@ std::string resumen(const app::Options& o) {
 // parse starts afresh, whatever the one before it left half read.
 TEST(Options, ParseLikeGnuToolsAndTellEachMistakeInOneLine) {
     using V = std::vector<std::string>;
+    const std::string solo_ventana = "--fullscreen, --windowed, --mute, --record and --unpaced work only in a window, not with --headless";
     const struct {
         V args;
         std::string expected;  // resumen(), or "error: " and the message
@@ -561,8 +565,17 @@ TEST(Options, ParseLikeGnuToolsAndTellEachMistakeInOneLine) {
         {{"--mute", "--mute"}, "error: --mute is given twice"},
         {{"--lang=fr"}, "error: --lang must be es or en, not 'fr'"},
         {{"--lang=ES"}, "error: --lang must be es or en, not 'ES'"},
-        {{"--headless", "--frames=5", "--mute"}, "error: --fullscreen, --windowed and --mute work only in a window, not with --headless"},
-        {{"--headless", "--frames=5", "--windowed"}, "error: --fullscreen, --windowed and --mute work only in a window, not with --headless"},
+        {{"--headless", "--frames=5", "--mute"}, "error: " + solo_ventana},
+        {{"--headless", "--frames=5", "--windowed"}, "error: " + solo_ventana},
+        {{"--headless", "--frames=5", "--record=r.txt"}, "error: " + solo_ventana},
+        {{"--headless", "--frames=5", "--unpaced"}, "error: " + solo_ventana},
+        // A window plays scripts, runs for some frames, reports, traces and records.
+        {{"--frames=5", "--script=s.txt", "--report=-", "--trace=t.txt", "--record=r.txt", "--unpaced"},
+         "frames=5 script=s.txt report=- trace=t.txt record=r.txt unpaced"},
+        {{"--record", "-"}, "record=-"},
+        {{"--record="}, "error: --record needs a file, not an empty path"},
+        {{"--screenshot=2:a.png"}, "error: --screenshot works only with --headless"},
+        {{"--re=x"}, "error: option '--re' is ambiguous: --report or --record"},
         {{"--headless", "--frames=5", "--lang=en"}, "headless frames=5 lang=en"},
         // What getopt_long refuses, in the game's words.
         {{"--bogus"}, "error: unknown option '--bogus'"},
@@ -582,7 +595,6 @@ TEST(Options, ParseLikeGnuToolsAndTellEachMistakeInOneLine) {
         {{"--headless"}, "error: --headless needs --frames N"},
         {{"--headless", "--frames=0"}, "error: --frames needs a whole number of at least 1, not '0'"},
         {{"--headless", "--frames", "5x"}, "error: --frames needs a whole number of at least 1, not '5x'"},
-        {{"--frames=5"}, "error: --frames, --script, --report, --trace and --screenshot work only with --headless"},
         {{"--headless", "--frames=5", "--report="}, "error: --report needs a file, not an empty path"},
         {{"--headless", "--frames=5", "--screenshot=6:x.png"}, "error: --screenshot frame 6 is after the last frame 5"},
         {{"--headless", "--frames=5", "--screenshot=x.png"}, "error: --screenshot needs F:FILE.png with a frame F >= 1, not 'x.png'"},
