@@ -240,6 +240,7 @@ struct OverlapPass::State {
     unsigned held = 0;     // layers that hold a shape, this pass
     unsigned gridded = 0;  // layers searched through their grid, this pass
     int stamp = 0;         // of the area shape being tested, this pass
+    std::int64_t pairs = 0;  // of shapes that met, this pass
 
     void place_bodies(const SceneTree& tree, const std::vector<Area*>& areas, const std::vector<Body*>& all);
     void find_bodies(const Area& a, unsigned look);
@@ -257,6 +258,7 @@ void OverlapPass::run(const SceneTree& tree, const std::vector<Area*>& areas, co
     s.counts.assign(s.bodies.size(), 0);
     s.reports.clear();
     s.stamp = 0;
+    s.pairs = 0;
     for (Area* a : areas) {
         if (!a || a->tree() != &tree) continue;
         // An area that can find nothing and holds nothing has nothing to report.
@@ -268,6 +270,8 @@ void OverlapPass::run(const SceneTree& tree, const std::vector<Area*>& areas, co
     }
     s.deliver();
 }
+
+std::int64_t OverlapPass::pairs() const { return state_->pairs; }
 
 // Places the shapes of the bodies that some area may find, and builds the grids of the
 // layers that hold many.
@@ -368,6 +372,7 @@ void OverlapPass::State::diff(Area& a, std::vector<Area::Inside>& inside) {
         Body* b = bodies[static_cast<std::size_t>(bi)];
         const int pairs = counts[static_cast<std::size_t>(bi)];
         counts[static_cast<std::size_t>(bi)] = 0;
+        this->pairs += pairs;
         const NodeId id = b->id();
         // Every body the area holds marked its slot, so a slot without a mark is not held;
         // a mark of another generation's may hide this one further on.

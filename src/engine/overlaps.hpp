@@ -28,6 +28,8 @@ public:
     // `tree`. Every area's list is updated before the first report goes out, so that each
     // report finds every list showing this step's state.
     void run(const SceneTree& tree, const std::vector<Area*>& areas, const std::vector<Body*>& bodies);
+    // How many pairs of shapes met in the last pass: an area's shape and a body's.
+    std::int64_t pairs() const;
 
 private:
     struct State;
