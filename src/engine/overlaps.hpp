@@ -11,6 +11,8 @@
 #include <memory>
 #include <vector>
 
+#include "engine/node.hpp"
+
 namespace engine {
 
 class SceneTree;
@@ -30,6 +32,14 @@ public:
     void run(const SceneTree& tree, const std::vector<Area*>& areas, const std::vector<Body*>& bodies);
     // How many pairs of shapes met in the last pass: an area's shape and a body's.
     std::int64_t pairs() const;
+
+    // Whether some area's list may name `body`; false only when none does, so that a body
+    // that goes need not be looked for in every list.
+    bool may_hold(NodeId body) const;
+    // The lists have dropped `entries` entries naming `body`, or all of `area`'s entries (an
+    // area that goes with what it held).
+    void let_go(NodeId body, std::size_t entries);
+    void let_go(const Area& area);
 
 private:
     struct State;
