@@ -258,6 +258,8 @@ constexpr unsigned kGridLayers = (1u << kLayers) - 1;
 // for a handful of bodies that costs less than building the grid and walking its cells. The
 // pairs found are the same either way.
 constexpr std::size_t kFewShapes = 32;
+// How many entries ahead a walk over an area's list asks for its memory.
+constexpr std::size_t kListAhead = 32;
 
 }  // namespace
 
@@ -270,14 +272,14 @@ struct OverlapPass::State {
     std::vector<Cells> cells;
     Grid grid[kLayers];
     std::vector<int> body_at;               // per node slot: its body's index, if that body's id checks
-    // Per body: the last area that found it (1 + its turn in the pass), and 1 + its place in
-    // the list of the area being brought up to date, or 0 when that area does not hold it.
+    // Per body: the last area (by its turn in the pass) that found it, and the last that holds it.
     struct Mark {
         std::uint32_t found = 0;
         std::uint32_t held = 0;
     };
     std::vector<Mark> marks;
-    std::vector<int> newcomers;             // to the area being brought up to date
+    std::vector<int> found;                 // by the area being brought up to date
+    std::vector<int> newcomers;             // to it
     ShapeList area_shapes;
     AtOrigin at_origin;
     struct Report {
@@ -294,7 +296,7 @@ struct OverlapPass::State {
     std::int64_t pairs = 0;  // of shapes that met, this pass
 
     void place_bodies(const SceneTree& tree, const std::vector<Area*>& areas, const std::vector<Body*>& all);
-    void find_bodies(const Area& a, unsigned look, std::vector<Area::Inside>& inside);
+    void find_bodies(const Area& a, unsigned look);
     void diff(Area& a, std::vector<Area::Inside>& inside);
     void deliver();
     int body_index(NodeId id) const {
@@ -324,7 +326,7 @@ void OverlapPass::run(const SceneTree& tree, const std::vector<Area*>& areas, co
         const unsigned look = a->monitoring ? a->mask & s.held : 0u;
         if (!look && a->inside_.empty()) continue;
         ++s.turn;
-        s.find_bodies(*a, look, a->inside_);
+        s.find_bodies(*a, look);
         s.diff(*a, a->inside_);
     }
     s.deliver();
@@ -410,61 +412,66 @@ void OverlapPass::State::place_bodies(const SceneTree& tree, const std::vector<A
     }
 }
 
-// Finds the bodies with a shape that meets a shape of the area on the layers of `look`: each
-// one the area holds is marked as still inside (a count of pairs above 0), each other one is
-// listed among the newcomers.
-void OverlapPass::State::find_bodies(const Area& a, unsigned look, std::vector<Area::Inside>& inside) {
-    newcomers.clear();
-    if (!look) {
-        for (Area::Inside& in : inside) in.pairs = 0;
-        return;
-    }
-    for (std::size_t k = 0; k < inside.size(); ++k) {
-        inside[k].pairs = 0;
-        const int bi = body_index(inside[k].body);
-        if (bi >= 0) marks[static_cast<std::size_t>(bi)].held = static_cast<std::uint32_t>(k + 1);
-    }
+// Lists in `found` the bodies with a shape that meets a shape of the area on the layers of
+// `look`, each once, marking them with the area's turn.
+void OverlapPass::State::find_bodies(const Area& a, unsigned look) {
+    found.clear();
+    if (!look) return;
     area_shapes.clear();
     for (const Shape* sh : a.shapes()) {
         if (sh->disabled() || sh->is_queued_for_deletion()) continue;
         place(*sh, 0, at_origin, area_shapes.add());
     }
-    auto found = [&](const WorldShape& as, const Item& it) {
+    auto test = [&](const WorldShape& as, const Item& it) {
         if (!meets(as, it, rects)) return;
         ++pairs;
         Mark& m = marks[static_cast<std::size_t>(it.owner)];
         if (m.found == turn) return;
         m.found = turn;
-        if (m.held) inside[m.held - 1].pairs = 1;
-        else newcomers.push_back(it.owner);
+        found.push_back(it.owner);
     };
     for (const WorldShape& as : area_shapes) {
         for (unsigned m = look & ~gridded; m; m &= m - 1) {
-            for (const Item& it : layer_shapes[std::countr_zero(m)]) found(as, it);
+            for (const Item& it : layer_shapes[std::countr_zero(m)]) test(as, it);
         }
         if (const unsigned in_grid = look & gridded) {
             const Cells c = cells_of(as);
-            for (unsigned m = in_grid; m; m &= m - 1) grid[std::countr_zero(m)].find(c, [&](const Item& it) { found(as, it); });
+            for (unsigned m = in_grid; m; m &= m - 1) grid[std::countr_zero(m)].find(c, [&](const Item& it) { test(as, it); });
         }
-    }
-    for (const Area::Inside& in : inside) {
-        const int bi = body_index(in.body);
-        if (bi >= 0) marks[static_cast<std::size_t>(bi)].held = 0;
     }
 }
 
-// Reports the newcomers in creation order, then the leavers in the order they came in.
+// Brings the area's list up to the bodies found: what it held and did not find leaves (its
+// count of pairs drops to 0), what it found and did not hold comes in. The newcomers are
+// reported in creation order, then the leavers in the order they came in. The list is only
+// read, but for the leavers: every entry that stays keeps a count of pairs above 0.
 void OverlapPass::State::diff(Area& a, std::vector<Area::Inside>& inside) {
+    std::size_t left = 0;
+    for (std::size_t k = 0, n = inside.size(); k < n; ++k) {
+        // A crowd's lists are far larger than the caches: ask for them ahead of their turn.
+        if (k + kListAhead < n) __builtin_prefetch(&inside[k + kListAhead]);
+        Area::Inside& in = inside[k];
+        const int bi = body_index(in.body);
+        if (bi >= 0 && marks[static_cast<std::size_t>(bi)].found == turn) {
+            marks[static_cast<std::size_t>(bi)].held = turn;
+        } else {
+            in.pairs = 0;
+            ++left;
+        }
+    }
+    newcomers.clear();
+    for (int bi : found) {
+        if (marks[static_cast<std::size_t>(bi)].held != turn) newcomers.push_back(bi);
+    }
     std::sort(newcomers.begin(), newcomers.end());  // body list order is creation order
     for (int bi : newcomers) reports.push_back({&a, bodies[static_cast<std::size_t>(bi)], true});
-    std::size_t left = 0;
+    if (!left) return;
     for (const auto& in : inside) {
         if (in.pairs != 0) continue;
-        ++left;
         count_holder(in.body, -1);
         if (Node* b = resolve_node(in.body)) reports.push_back({&a, static_cast<Body*>(b), false});
     }
-    if (left) std::erase_if(inside, [](const Area::Inside& i) { return i.pairs == 0; });
+    std::erase_if(inside, [](const Area::Inside& i) { return i.pairs == 0; });
 }
 
 // Applies all membership changes before the first call-back, so that every area's list
