@@ -295,7 +295,19 @@ struct OverlapPass::State {
     std::uint32_t turn = 0;  // of the area being brought up to date, this pass
     std::int64_t pairs = 0;  // of shapes that met, this pass
 
-    void place_bodies(const SceneTree& tree, const std::vector<Area*>& areas, const std::vector<Body*>& all);
+    // The areas of the tree that watch a layer or hold a body, in list order, with the layers
+    // they watch (none when they do not monitor): what tells, without going back to the
+    // node, whether an area has anything to do once the bodies are placed.
+    struct Live {
+        Area* area;
+        unsigned look;
+        bool holds;
+    };
+    std::vector<Live> live;
+    unsigned watched = 0;  // layers that some area watches, this pass
+
+    void list_areas(const SceneTree& tree, const std::vector<Area*>& areas);
+    void place_bodies(const SceneTree& tree, const std::vector<Body*>& all);
     void find_bodies(const Area& a, unsigned look);
     void diff(Area& a, std::vector<Area::Inside>& inside);
     void deliver();
@@ -315,19 +327,19 @@ OverlapPass::~OverlapPass() = default;
 
 void OverlapPass::run(const SceneTree& tree, const std::vector<Area*>& areas, const std::vector<Body*>& bodies) {
     State& s = *state_;
-    s.place_bodies(tree, areas, bodies);
+    s.list_areas(tree, areas);
+    s.place_bodies(tree, bodies);
     s.marks.assign(s.bodies.size(), State::Mark{});
     s.reports.clear();
     s.turn = 0;
     s.pairs = 0;
-    for (Area* a : areas) {
-        if (!a || a->tree() != &tree) continue;
+    for (const State::Live& l : s.live) {
         // An area that can find nothing and holds nothing has nothing to report.
-        const unsigned look = a->monitoring ? a->mask & s.held : 0u;
-        if (!look && a->inside_.empty()) continue;
+        const unsigned look = l.look & s.held;
+        if (!look && !l.holds) continue;
         ++s.turn;
-        s.find_bodies(*a, look);
-        s.diff(*a, a->inside_);
+        s.find_bodies(*l.area, look);
+        s.diff(*l.area, l.area->inside_);
     }
     s.deliver();
 }
@@ -345,16 +357,24 @@ void OverlapPass::let_go(const Area& area) {
     for (const Area::Inside& in : area.inside_) state_->count_holder(in.body, -1);
 }
 
-// Places the shapes of the bodies that some area may find, and builds the grids of the
-// layers that hold many.
-void OverlapPass::State::place_bodies(const SceneTree& tree, const std::vector<Area*>& areas, const std::vector<Body*>& all) {
-    // Layers that some area watches; a body on none of them can be found by nobody, and its
-    // shapes are not placed.
-    unsigned watched = 0;
+// Lists the areas of the tree with what each watches and whether it holds anything, and
+// the layers that some area watches.
+void OverlapPass::State::list_areas(const SceneTree& tree, const std::vector<Area*>& areas) {
+    live.clear();
+    watched = 0;
     for (const Area* a : areas) {
-        if (a && a->tree() == &tree && a->monitoring) watched |= a->mask;
+        if (!a || a->tree() != &tree) continue;
+        const unsigned look = a->monitoring ? a->mask & kGridLayers : 0u;
+        if (!look && a->inside_.empty()) continue;
+        live.push_back({const_cast<Area*>(a), look, !a->inside_.empty()});
+        watched |= look;
     }
-    watched &= kGridLayers;
+}
+
+// Places the shapes of the bodies that some area may find, and builds the grids of the
+// layers that hold many. A body on no watched layer can be found by nobody, and its shapes
+// are not placed.
+void OverlapPass::State::place_bodies(const SceneTree& tree, const std::vector<Body*>& all) {
     ++at_origin.pass;
     bodies.clear();
     ids.clear();
