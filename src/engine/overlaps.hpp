@@ -5,7 +5,8 @@
 //
 // The tree calls it, as a world calls one of its phases; it keeps from step to step only its
 // buffers (the shapes placed, a grid per collision layer, the placement memo), so that a step
-// allocates nothing once warm, and the order in which bodies enter.
+// allocates nothing once warm, the order in which bodies enter, and per body how many entries
+// of the areas' lists name it (so that a body that goes is looked for only where it may be).
 
 #include <cstdint>
 #include <memory>
