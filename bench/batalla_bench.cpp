@@ -16,7 +16,8 @@
 //                     that the cost grows about linearly with the number of units.
 //  BM_Refriega/N      one frame with N attackers fighting N/10 commoners posted among them:
 //                     the crowd in contact, with every body's health raised so that the
-//                     fights last the whole measurement.
+//                     fights last the whole measurement. Also reported: the pairs of shapes in
+//                     contact in a frame (an area's and a body's) and the frame's time per pair.
 //  BM_BatallaQuieta   one frame of an idle battle (before the first attackers come).
 //  BM_Dibujo/N/cache:C drawing one 1920x1080 battle frame with N attackers through SDL's
 //                     software renderer (the slowest way the game draws), with the turned
@@ -222,13 +223,19 @@ void BM_Refriega(benchmark::State& state) {
         p.esc->fulanos()->add(std::move(d));
     }
     p.juego.tree.run_frame(1);
-    for (auto _ : state) p.juego.tree.run_frame(1);
+    std::int64_t pares = 0;
+    for (auto _ : state) {
+        p.juego.tree.run_frame(1);
+        pares += p.juego.tree.overlap_pairs();
+    }
     int peleando = 0;
     for (const auto& c : hijos) {
         if (auto* a = dynamic_cast<atalaya::atacante*>(c.get())) peleando += !a->caminante.move;
     }
     state.counters["attackers_fighting"] = peleando;
     state.counters["defenders"] = static_cast<double>(puestos.size());
+    state.counters["pairs"] = static_cast<double>(pares) / static_cast<double>(state.iterations());
+    state.counters["time_per_pair"] = benchmark::Counter(static_cast<double>(pares), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     state.SetComplexityN(n);
 }
 

@@ -157,23 +157,49 @@ int cell_of(double v) {
 
 Cells cells_of(const WorldShape& w) { return {cell_of(w.min_x), cell_of(w.min_y), cell_of(w.max_x), cell_of(w.max_y)}; }
 
+// A body's shape as the search reads it: a circle in a few bytes (its box is worked out from
+// it when tested, with the same sums that place() makes), or a rectangle kept whole.
+struct Item {
+    double x, y, r;  // a circle's centre and radius
+    int owner;       // index into the pass's body list
+    int rect;        // -1 for a circle, else the index of the rectangle in the pass's list
+    int cx, cy;      // in a grid, the first cell of the shape's box (see Grid::find)
+};
+
+// Whether a body's shape meets a shape of an area, as overlap(area's, body's) answers.
+inline bool meets(const WorldShape& a, const Item& b, const ShapeList& rects) {
+    if (b.rect >= 0) return overlap(a, rects[static_cast<std::size_t>(b.rect)]);
+    const double min_x = b.x - b.r, max_x = b.x + b.r, min_y = b.y - b.r, max_y = b.y + b.r;
+    if (a.max_x < min_x || max_x < a.min_x || a.max_y < min_y || max_y < a.min_y) return false;
+    if (a.kind == Shape::Kind::Circle) {
+        const double r = a.radius + b.r;
+        const Vec2 d = a.center - Vec2{b.x, b.y};
+        return d.dot(d) <= r * r;
+    }
+    WorldShape c{};
+    c.kind = Shape::Kind::Circle;
+    c.center = {b.x, b.y};
+    c.radius = b.r;
+    return circle_rect(c, a);
+}
+
 // The body shapes of one collision layer, by cell, over the box of cells they cover. Cells
 // are merged two by two along both axes (each merge halves the grid) until the grid holds no
 // more than a few cells per shape, so that it stays small however far apart the shapes are.
 // Any two shapes whose boxes meet share a cell at any coarseness, so the pairs found do not
-// depend on it.
+// depend on it. A shape is copied into every cell its box covers, and a pair is tested in
+// one of the cells both boxes cover only: the first of them along each axis.
 struct Grid {
     int x0 = 0, y0 = 0, w = 0, h = 0, shift = 0;
     std::vector<int> start;  // per cell, where its shapes begin in `items`, and the end
-    std::vector<int> items;  // body shapes, cell after cell, each cell in shape order
+    std::vector<Item> items;  // the shapes, cell after cell
     std::vector<int> fill;
 
-    void build(const std::vector<int>& shapes, const std::vector<Cells>& cells) {
+    void build(const std::vector<Item>& shapes, const std::vector<Cells>& cells) {
         w = h = 0;
         if (shapes.empty()) return;
-        Cells box = cells[static_cast<std::size_t>(shapes.front())];
-        for (int i : shapes) {
-            const Cells& c = cells[static_cast<std::size_t>(i)];
+        Cells box = cells.front();
+        for (const Cells& c : cells) {
             box = {std::min(box.x0, c.x0), std::min(box.y0, c.y0), std::max(box.x1, c.x1), std::max(box.y1, c.y1)};
         }
         const std::int64_t most = 4 * static_cast<std::int64_t>(shapes.size()) + 64;
@@ -185,24 +211,42 @@ struct Grid {
         w = static_cast<int>(span(box.x0, box.x1, shift));
         h = static_cast<int>(span(box.y0, box.y1, shift));
         start.assign(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) + 1, 0);
-        for (int i : shapes) each_cell(cells[static_cast<std::size_t>(i)], [&](std::size_t k) { ++start[k + 1]; });
+        for (const Cells& c : cells) each_cell(c, [&](std::size_t k, int, int) { ++start[k + 1]; });
         for (std::size_t k = 1; k < start.size(); ++k) start[k] += start[k - 1];
         items.resize(static_cast<std::size_t>(start.back()));
         fill.assign(start.begin(), start.end() - 1);
-        for (int i : shapes) {
-            each_cell(cells[static_cast<std::size_t>(i)], [&](std::size_t k) { items[static_cast<std::size_t>(fill[k]++)] = i; });
+        for (std::size_t i = 0; i < shapes.size(); ++i) {
+            Item it = shapes[i];
+            it.cx = cells[i].x0 >> shift;
+            it.cy = cells[i].y0 >> shift;
+            each_cell(cells[i], [&](std::size_t k, int, int) { items[static_cast<std::size_t>(fill[k]++)] = it; });
         }
     }
 
-    // Calls f(k) for the index k of every cell of the grid that `c` (cells of kCell) meets.
+    // Calls f(k, cx, cy) for the index k of every cell (cx, cy) of the grid that `c` (cells
+    // of kCell) meets, row after row.
     template <class F>
     void each_cell(const Cells& c, F&& f) const {
         const int cx0 = std::max(c.x0 >> shift, x0), cx1 = std::min(c.x1 >> shift, x0 + w - 1);
         const int cy0 = std::max(c.y0 >> shift, y0), cy1 = std::min(c.y1 >> shift, y0 + h - 1);
         for (int cy = cy0; cy <= cy1; ++cy) {
             const std::size_t row = static_cast<std::size_t>(cy - y0) * static_cast<std::size_t>(w);
-            for (int cx = cx0; cx <= cx1; ++cx) f(row + static_cast<std::size_t>(cx - x0));
+            for (int cx = cx0; cx <= cx1; ++cx) f(row + static_cast<std::size_t>(cx - x0), cx, cy);
         }
+    }
+
+    // Calls f(item) once for every shape whose cells meet `c`: in the first cell of `c` that
+    // the shape covers, along each axis.
+    template <class F>
+    void find(const Cells& c, F&& f) const {
+        const int cx0 = std::max(c.x0 >> shift, x0), cy0 = std::max(c.y0 >> shift, y0);
+        each_cell(c, [&](std::size_t k, int cx, int cy) {
+            const bool first_x = cx == cx0, first_y = cy == cy0;
+            for (int j = start[k], end = start[k + 1]; j < end; ++j) {
+                const Item& it = items[static_cast<std::size_t>(j)];
+                if ((first_x || it.cx == cx) && (first_y || it.cy == cy)) f(it);
+            }
+        });
     }
 };
 
@@ -214,21 +258,29 @@ constexpr unsigned kGridLayers = (1u << kLayers) - 1;
 // for a handful of bodies that costs less than building the grid and walking its cells. The
 // pairs found are the same either way.
 constexpr std::size_t kFewShapes = 32;
+// How many entries ahead a walk over an area's list asks for its memory.
+constexpr std::size_t kListAhead = 32;
 
 }  // namespace
 
 // Buffers reused by every pass, and what a pass works out for the next of its steps.
 struct OverlapPass::State {
     std::vector<Body*> bodies;              // the bodies on a watched layer, in list order
-    ShapeList body_shapes;                  // their shapes
-    std::vector<Cells> body_cells;          // and the cells of each
-    std::vector<int> layer_shapes[kLayers];  // per layer: its body shapes
+    std::vector<NodeId> ids;                // and their ids
+    ShapeList rects;                        // their rectangles
+    std::vector<Item> layer_shapes[kLayers];  // per layer: its body shapes, in body order
+    std::vector<Cells> cells;
     Grid grid[kLayers];
-    std::vector<int> seen;                  // per body shape: last query stamp
-    std::vector<int> counts;                // per body: pairs with the current area
-    std::vector<int> touched;
+    std::vector<int> body_at;               // per node slot: its body's index, if that body's id checks
+    // Per body: the last area (by its turn in the pass) that found it, and the last that holds it.
+    struct Mark {
+        std::uint32_t found = 0;
+        std::uint32_t held = 0;
+    };
+    std::vector<Mark> marks;
+    std::vector<int> found;                 // by the area being brought up to date
+    std::vector<int> newcomers;             // to it
     ShapeList area_shapes;
-    std::vector<std::uint32_t> inside_at;   // per node slot: 1 + its place in the current area's list
     AtOrigin at_origin;
     struct Report {
         Area* area;
@@ -236,15 +288,38 @@ struct OverlapPass::State {
         bool enter;
     };
     std::vector<Report> reports;
+    std::vector<std::uint32_t> holders;     // per node slot: the entries of the areas' lists naming it
     std::uint64_t entry_order = 0;  // of every body that has come into an area, for their lists
     unsigned held = 0;     // layers that hold a shape, this pass
     unsigned gridded = 0;  // layers searched through their grid, this pass
-    int stamp = 0;         // of the area shape being tested, this pass
+    std::uint32_t turn = 0;  // of the area being brought up to date, this pass
+    std::int64_t pairs = 0;  // of shapes that met, this pass
 
-    void place_bodies(const SceneTree& tree, const std::vector<Area*>& areas, const std::vector<Body*>& all);
+    // The areas of the tree that watch a layer or hold a body, in list order, with the layers
+    // they watch (none when they do not monitor): what tells, without going back to the
+    // node, whether an area has anything to do once the bodies are placed.
+    struct Live {
+        Area* area;
+        unsigned look;
+        bool holds;
+    };
+    std::vector<Live> live;
+    unsigned watched = 0;  // layers that some area watches, this pass
+
+    void list_areas(const SceneTree& tree, const std::vector<Area*>& areas);
+    void place_bodies(const SceneTree& tree, const std::vector<Body*>& all);
     void find_bodies(const Area& a, unsigned look);
     void diff(Area& a, std::vector<Area::Inside>& inside);
     void deliver();
+    int body_index(NodeId id) const {
+        if (id.slot >= body_at.size()) return -1;
+        const int bi = body_at[id.slot];
+        return bi >= 0 && static_cast<std::size_t>(bi) < ids.size() && ids[static_cast<std::size_t>(bi)] == id ? bi : -1;
+    }
+    void count_holder(NodeId id, int by) {
+        if (id.slot >= holders.size()) holders.resize(id.slot + 1, 0);
+        holders[id.slot] += static_cast<std::uint32_t>(by);
+    }
 };
 
 OverlapPass::OverlapPass() : state_(std::make_unique<State>()) {}
@@ -252,146 +327,169 @@ OverlapPass::~OverlapPass() = default;
 
 void OverlapPass::run(const SceneTree& tree, const std::vector<Area*>& areas, const std::vector<Body*>& bodies) {
     State& s = *state_;
-    s.place_bodies(tree, areas, bodies);
-    s.seen.assign(s.body_shapes.size(), -1);
-    s.counts.assign(s.bodies.size(), 0);
+    s.list_areas(tree, areas);
+    s.place_bodies(tree, bodies);
+    s.marks.assign(s.bodies.size(), State::Mark{});
     s.reports.clear();
-    s.stamp = 0;
-    for (Area* a : areas) {
-        if (!a || a->tree() != &tree) continue;
+    s.turn = 0;
+    s.pairs = 0;
+    for (const State::Live& l : s.live) {
         // An area that can find nothing and holds nothing has nothing to report.
-        const unsigned look = a->monitoring ? a->mask & s.held : 0u;
-        if (!look && a->inside_.empty()) continue;
-        s.touched.clear();
-        if (look) s.find_bodies(*a, look);
-        s.diff(*a, a->inside_);
+        const unsigned look = l.look & s.held;
+        if (!look && !l.holds) continue;
+        ++s.turn;
+        s.find_bodies(*l.area, look);
+        s.diff(*l.area, l.area->inside_);
     }
     s.deliver();
 }
 
-// Places the shapes of the bodies that some area may find, and builds the grids of the
-// layers that hold many.
-void OverlapPass::State::place_bodies(const SceneTree& tree, const std::vector<Area*>& areas, const std::vector<Body*>& all) {
-    // Layers that some area watches; a body on none of them can be found by nobody, and its
-    // shapes are not placed.
-    unsigned watched = 0;
+std::int64_t OverlapPass::pairs() const { return state_->pairs; }
+
+bool OverlapPass::may_hold(NodeId body) const {
+    const State& s = *state_;
+    return body.slot < s.holders.size() && s.holders[body.slot] != 0;
+}
+
+void OverlapPass::let_go(NodeId body, std::size_t entries) { state_->count_holder(body, -static_cast<int>(entries)); }
+
+void OverlapPass::let_go(const Area& area) {
+    for (const Area::Inside& in : area.inside_) state_->count_holder(in.body, -1);
+}
+
+// Lists the areas of the tree with what each watches and whether it holds anything, and
+// the layers that some area watches.
+void OverlapPass::State::list_areas(const SceneTree& tree, const std::vector<Area*>& areas) {
+    live.clear();
+    watched = 0;
     for (const Area* a : areas) {
-        if (a && a->tree() == &tree && a->monitoring) watched |= a->mask;
+        if (!a || a->tree() != &tree) continue;
+        const unsigned look = a->monitoring ? a->mask & kGridLayers : 0u;
+        if (!look && a->inside_.empty()) continue;
+        live.push_back({const_cast<Area*>(a), look, !a->inside_.empty()});
+        watched |= look;
     }
-    watched &= kGridLayers;
+}
+
+// Places the shapes of the bodies that some area may find, and builds the grids of the
+// layers that hold many. A body on no watched layer can be found by nobody, and its shapes
+// are not placed.
+void OverlapPass::State::place_bodies(const SceneTree& tree, const std::vector<Body*>& all) {
     ++at_origin.pass;
     bodies.clear();
-    body_shapes.clear();
-    body_cells.clear();
+    ids.clear();
+    rects.clear();
     for (auto& l : layer_shapes) l.clear();
     held = 0;
+    if (!watched) return;
+    WorldShape w;
     for (Body* b : all) {
         if (!b || b->tree() != &tree) continue;
         const unsigned layer = b->layer & watched;
         if (!layer) continue;
         const int bi = static_cast<int>(bodies.size());
-        bodies.push_back(b);
+        bool placed = false;
         for (const Shape* sh : b->shapes()) {
             if (sh->disabled() || sh->is_queued_for_deletion()) continue;
-            const int i = static_cast<int>(body_shapes.size());
-            place(*sh, bi, at_origin, body_shapes.add());
-            for (unsigned m = layer; m; m &= m - 1) layer_shapes[std::countr_zero(m)].push_back(i);
-            held |= layer;
+            Item it;
+            it.owner = bi;
+            if (sh->kind == Shape::Kind::Circle) {
+                place(*sh, bi, at_origin, w);
+                it.x = w.center.x;
+                it.y = w.center.y;
+                it.r = w.radius;
+                it.rect = -1;
+            } else {
+                it.x = it.y = it.r = 0.0;
+                it.rect = static_cast<int>(rects.size());
+                place(*sh, bi, at_origin, rects.add());
+            }
+            for (unsigned m = layer; m; m &= m - 1) layer_shapes[std::countr_zero(m)].push_back(it);
+            placed = true;
         }
+        // A body without a shape to find is not listed: no area can hold it past this pass.
+        if (!placed) continue;
+        bodies.push_back(b);
+        ids.push_back(b->id());
+        if (b->id().slot >= body_at.size()) body_at.resize(b->id().slot + 1, -1);
+        body_at[b->id().slot] = bi;
+        held |= layer;
     }
     gridded = 0;
     for (unsigned m = held; m; m &= m - 1) {
         const int l = std::countr_zero(m);
-        if (layer_shapes[l].size() > kFewShapes) gridded |= 1u << l;
-    }
-    if (gridded) {
-        for (const WorldShape& w : body_shapes) body_cells.push_back(cells_of(w));
-        for (unsigned m = gridded; m; m &= m - 1) {
-            const int l = std::countr_zero(m);
-            grid[l].build(layer_shapes[l], body_cells);
+        if (layer_shapes[l].size() <= kFewShapes) continue;
+        gridded |= 1u << l;
+        cells.clear();
+        for (const Item& it : layer_shapes[l]) {
+            if (it.rect >= 0) {
+                cells.push_back(cells_of(rects[static_cast<std::size_t>(it.rect)]));
+            } else {
+                cells.push_back({cell_of(it.x - it.r), cell_of(it.y - it.r), cell_of(it.x + it.r), cell_of(it.y + it.r)});
+            }
         }
+        grid[l].build(layer_shapes[l], cells);
     }
 }
 
-// Counts, per body, the pairs of its shapes that meet a shape of the area on the layers of
-// `look`; the bodies met are listed in `touched`.
+// Lists in `found` the bodies with a shape that meets a shape of the area on the layers of
+// `look`, each once, marking them with the area's turn.
 void OverlapPass::State::find_bodies(const Area& a, unsigned look) {
+    found.clear();
+    if (!look) return;
     area_shapes.clear();
     for (const Shape* sh : a.shapes()) {
         if (sh->disabled() || sh->is_queued_for_deletion()) continue;
         place(*sh, 0, at_origin, area_shapes.add());
     }
+    auto test = [&](const WorldShape& as, const Item& it) {
+        if (!meets(as, it, rects)) return;
+        ++pairs;
+        Mark& m = marks[static_cast<std::size_t>(it.owner)];
+        if (m.found == turn) return;
+        m.found = turn;
+        found.push_back(it.owner);
+    };
     for (const WorldShape& as : area_shapes) {
-        ++stamp;
-        auto test = [&](int si) {
-            if (seen[static_cast<std::size_t>(si)] == stamp) return;
-            seen[static_cast<std::size_t>(si)] = stamp;
-            const WorldShape& bs = body_shapes[static_cast<std::size_t>(si)];
-            if (!overlap(as, bs)) return;
-            if (counts[static_cast<std::size_t>(bs.owner)]++ == 0) touched.push_back(bs.owner);
-        };
-        if (!(look & gridded) && std::has_single_bit(look)) {
-            // One layer, each of its shapes once: no shape can come up twice.
-            for (int si : layer_shapes[std::countr_zero(look)]) {
-                const WorldShape& bs = body_shapes[static_cast<std::size_t>(si)];
-                if (!overlap(as, bs)) continue;
-                if (counts[static_cast<std::size_t>(bs.owner)]++ == 0) touched.push_back(bs.owner);
-            }
-            continue;
-        }
         for (unsigned m = look & ~gridded; m; m &= m - 1) {
-            for (int si : layer_shapes[std::countr_zero(m)]) test(si);
+            for (const Item& it : layer_shapes[std::countr_zero(m)]) test(as, it);
         }
         if (const unsigned in_grid = look & gridded) {
-            const Cells cells = cells_of(as);
-            for (unsigned m = in_grid; m; m &= m - 1) {
-                const Grid& g = grid[std::countr_zero(m)];
-                g.each_cell(cells, [&](std::size_t k) {
-                    for (int j = g.start[k], end = g.start[k + 1]; j < end; ++j) test(g.items[static_cast<std::size_t>(j)]);
-                });
-            }
+            const Cells c = cells_of(as);
+            for (unsigned m = in_grid; m; m &= m - 1) grid[std::countr_zero(m)].find(c, [&](const Item& it) { test(as, it); });
         }
     }
 }
 
-// Diff against what the area held: leavers first, then newcomers in creation order. The
-// bodies it held are found by their slots.
+// Brings the area's list up to the bodies found: what it held and did not find leaves (its
+// count of pairs drops to 0), what it found and did not hold comes in. The newcomers are
+// reported in creation order, then the leavers in the order they came in. The list is only
+// read, but for the leavers: every entry that stays keeps a count of pairs above 0.
 void OverlapPass::State::diff(Area& a, std::vector<Area::Inside>& inside) {
-    for (std::size_t k = 0; k < inside.size(); ++k) {
-        inside[k].pairs = 0;
-        const std::size_t slot = inside[k].body.slot;
-        if (slot >= inside_at.size()) inside_at.resize(slot + 1, 0);
-        if (inside_at[slot] == 0) inside_at[slot] = static_cast<std::uint32_t>(k + 1);
-    }
-    std::sort(touched.begin(), touched.end());  // body list order is creation order
-    for (int bi : touched) {
-        Body* b = bodies[static_cast<std::size_t>(bi)];
-        const int pairs = counts[static_cast<std::size_t>(bi)];
-        counts[static_cast<std::size_t>(bi)] = 0;
-        const NodeId id = b->id();
-        // Every body the area holds marked its slot, so a slot without a mark is not held;
-        // a mark of another generation's may hide this one further on.
-        Area::Inside* held_by = nullptr;
-        if (id.slot < inside_at.size() && inside_at[id.slot] != 0) {
-            Area::Inside& in = inside[inside_at[id.slot] - 1];
-            if (in.body == id) {
-                held_by = &in;
-            } else {
-                auto it = std::find_if(inside.begin(), inside.end(), [&](const Area::Inside& i) { return i.body == id; });
-                if (it != inside.end()) held_by = &*it;
-            }
-        }
-        if (held_by) {
-            held_by->pairs = pairs;
+    std::size_t left = 0;
+    for (std::size_t k = 0, n = inside.size(); k < n; ++k) {
+        // A crowd's lists are far larger than the caches: ask for them ahead of their turn.
+        if (k + kListAhead < n) __builtin_prefetch(&inside[k + kListAhead]);
+        Area::Inside& in = inside[k];
+        const int bi = body_index(in.body);
+        if (bi >= 0 && marks[static_cast<std::size_t>(bi)].found == turn) {
+            marks[static_cast<std::size_t>(bi)].held = turn;
         } else {
-            reports.push_back({&a, b, true});
+            in.pairs = 0;
+            ++left;
         }
     }
+    newcomers.clear();
+    for (int bi : found) {
+        if (marks[static_cast<std::size_t>(bi)].held != turn) newcomers.push_back(bi);
+    }
+    std::sort(newcomers.begin(), newcomers.end());  // body list order is creation order
+    for (int bi : newcomers) reports.push_back({&a, bodies[static_cast<std::size_t>(bi)], true});
+    if (!left) return;
     for (const auto& in : inside) {
-        inside_at[in.body.slot] = 0;
-        if (in.pairs == 0) {
-            if (Node* b = resolve_node(in.body)) reports.push_back({&a, static_cast<Body*>(b), false});
-        }
+        if (in.pairs != 0) continue;
+        count_holder(in.body, -1);
+        if (Node* b = resolve_node(in.body)) reports.push_back({&a, static_cast<Body*>(b), false});
     }
     std::erase_if(inside, [](const Area::Inside& i) { return i.pairs == 0; });
 }
@@ -400,7 +498,9 @@ void OverlapPass::State::diff(Area& a, std::vector<Area::Inside>& inside) {
 // already shows this step's state when any report arrives.
 void OverlapPass::State::deliver() {
     for (const auto& r : reports) {
-        if (r.enter) r.area->inside_.push_back({r.body->id(), ++entry_order, 1});
+        if (!r.enter) continue;
+        r.area->inside_.push_back({r.body->id(), ++entry_order, 1});
+        count_holder(r.body->id(), 1);
     }
     for (const auto& r : reports) {
         if (!r.area->in_tree() || !r.body->in_tree()) continue;

@@ -5,11 +5,14 @@
 //
 // The tree calls it, as a world calls one of its phases; it keeps from step to step only its
 // buffers (the shapes placed, a grid per collision layer, the placement memo), so that a step
-// allocates nothing once warm, and the order in which bodies enter.
+// allocates nothing once warm, the order in which bodies enter, and per body how many entries
+// of the areas' lists name it (so that a body that goes is looked for only where it may be).
 
 #include <cstdint>
 #include <memory>
 #include <vector>
+
+#include "engine/node.hpp"
 
 namespace engine {
 
@@ -28,6 +31,16 @@ public:
     // `tree`. Every area's list is updated before the first report goes out, so that each
     // report finds every list showing this step's state.
     void run(const SceneTree& tree, const std::vector<Area*>& areas, const std::vector<Body*>& bodies);
+    // How many pairs of shapes met in the last pass: an area's shape and a body's.
+    std::int64_t pairs() const;
+
+    // Whether some area's list may name `body`; false only when none does, so that a body
+    // that goes need not be looked for in every list.
+    bool may_hold(NodeId body) const;
+    // The lists have dropped `entries` entries naming `body`, or all of `area`'s entries (an
+    // area that goes with what it held).
+    void let_go(NodeId body, std::size_t entries);
+    void let_go(const Area& area);
 
 private:
     struct State;

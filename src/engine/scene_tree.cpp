@@ -66,6 +66,7 @@ void SceneTree::node_leaving(Node* n) {
 void SceneTree::queue_free(Node* n) { free_queue_.push_back(n->id()); }
 
 void SceneTree::body_leaving(Body* b, const Node* freeing_root) {
+    if (!overlaps_.may_hold(b->id())) return;
     for (Area* a : areas_) {
         if (!a || !a->overlaps(b)) continue;
         // An area that goes in the same free reports nothing to its dying owner.
@@ -73,7 +74,7 @@ void SceneTree::body_leaving(Body* b, const Node* freeing_root) {
         for (const Node* p = a; p; p = p->parent()) {
             if (p == freeing_root || p->is_queued_for_deletion()) { same = true; break; }
         }
-        std::erase_if(a->inside_, [&](const Area::Inside& i) { return i.body == b->id(); });
+        overlaps_.let_go(b->id(), std::erase_if(a->inside_, [&](const Area::Inside& i) { return i.body == b->id(); }));
         if (!same) a->report_exit(b);
     }
 }
@@ -128,7 +129,10 @@ void SceneTree::drop_freed() {
         });
         std::erase_if(timers_, [&](Timer* t) { return gone(t); });
         std::erase_if(players_, [&](AnimationPlayer* p) { return gone(p); });
-        std::erase_if(areas_, [&](Area* a) { return gone(a); });
+        std::erase_if(areas_, [&](Area* a) {
+            if (a && gone(a)) overlaps_.let_go(*a);  // what it held goes with it
+            return gone(a);
+        });
         std::erase_if(bodies_, [&](Body* b) { return gone(b); });
         lists_dirty_ = false;
     }

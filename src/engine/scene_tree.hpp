@@ -69,6 +69,8 @@ public:
     void flush_frees();    // end-of-frame frees, and a pending scene switch
     std::int64_t frame() const { return frame_; }
     std::int64_t fixed_steps_run() const { return steps_; }
+    // Pairs of shapes that met in the last fixed step's overlap pass (an area's and a body's).
+    std::int64_t overlap_pairs() const { return overlaps_.pairs(); }
     // How many whole frames a displayed frame runs where real time is kept (fast-forward),
     // as the showing scene asks; at least 1, and 1 again whenever the scene changes.
     void set_frames_per_display(int n) { frames_per_display_ = n < 1 ? 1 : n; }
