@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <typeinfo>
 
 #include "engine/scene_tree.hpp"
 #include "game/attackers/atacante.hpp"
@@ -76,12 +77,27 @@ marcador::Ficha marcador::ficha_de(const std::string& kind, int cuantos) {
     return f;
 }
 
+bool marcador::es_atacante(const Node& n) const {
+    const std::type_info* clase = &typeid(n);
+    for (const auto& [c, si] : clases_) {
+        if (c == clase) return si;
+    }
+    const bool si = dynamic_cast<const atacante*>(&n) != nullptr;
+    clases_.emplace_back(clase, si);
+    return si;
+}
+
 atacante* marcador::atacante_en(Vec2 p) const {
     atacante* arriba = nullptr;
     for (const auto& c : esc_->fulanos()->children()) {
-        auto* a = dynamic_cast<atacante*>(c.get());
+        atacante* a = es_atacante(*c) ? static_cast<atacante*>(c.get()) : nullptr;
         if (!a || !esc_->en_pie(a)) continue;
-        const auto* forma = a->find_as<engine::Shape>("forma");
+        // Its "forma", a shape of the body's own: one of the shapes it lists.
+        const Node* f = a->child_named("forma");
+        const engine::Shape* forma = nullptr;
+        for (const engine::Shape* s : a->shapes()) {
+            if (s == f) forma = s;
+        }
         if (!forma || forma->kind != engine::Shape::Kind::Circle) continue;
         // Within its body's circle, in the body's own frame.
         const Vec2 local = forma->global_transform().inverse().apply(p);

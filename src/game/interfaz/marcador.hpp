@@ -5,6 +5,9 @@
 // the next wave's kinds in the preview beside the next-wave shield.
 
 #include <string>
+#include <typeinfo>
+#include <utility>
+#include <vector>
 
 #include "engine/logic.hpp"
 #include "engine/nodes.hpp"
@@ -43,6 +46,9 @@ public:
 private:
     void cuenta_olas();
     Ficha bajo_el_puntero() const;
+    // Whether `n` is an attacker, asked once of each class the field's units come in: a cast
+    // of every unit every frame would cost more than all the rest of the card.
+    bool es_atacante(const engine::Node& n) const;
 
     escenario* esc_ = nullptr;
     engine::Label* oleada_ = nullptr;
@@ -50,6 +56,7 @@ private:
     engine::Label* titulo_ = nullptr;
     engine::Label* linea_ = nullptr;
     int ola_escrita_ = -1;
+    mutable std::vector<std::pair<const std::type_info*, bool>> clases_;
 };
 
 }  // namespace atalaya
