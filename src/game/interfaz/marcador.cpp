@@ -87,11 +87,45 @@ bool marcador::es_atacante(const Node& n) const {
     return si;
 }
 
+namespace {
+
+// The Frobenius norm of a node's own turn and scale: no vector grows more under them.
+double crece(const Node& n) { return std::sqrt(n.scale().x * n.scale().x + n.scale().y * n.scale().y); }
+
+// Whether every circle among the shapes of `a` lies surely too far from `q` (the pointer in
+// the frame `a` stands in) to take it, whatever the rounding of the exact test: a point
+// within a circle's reach lies at most |A_a| (|A_f| reach + |offset|) from the unit, with
+// the norms of the unit's and the shape's own scale and turn. False whenever it cannot tell.
+bool lejos(const atacante& a, Vec2 q, double agarre) {
+    const double la = crece(a);
+    if (a.scale().x == 0.0 || a.scale().y == 0.0 || !std::isfinite(la)) return false;
+    const double holgura = 1e-6 * (1.0 + q.length() + a.position().length());
+    const double d = (q - a.position()).length();
+    for (const engine::Shape* f : a.shapes()) {
+        if (f->kind != engine::Shape::Kind::Circle) continue;
+        const double lf = crece(*f);
+        if (f->scale().x == 0.0 || f->scale().y == 0.0 || !std::isfinite(lf)) return false;
+        const double alcance = la * (lf * f->radius * agarre + f->position().length());
+        if (!(d > alcance * (1.0 + 1e-6) + holgura)) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 atacante* marcador::atacante_en(Vec2 p) const {
     atacante* arriba = nullptr;
-    for (const auto& c : esc_->fulanos()->children()) {
+    const Node* campo = esc_->fulanos();
+    // The pointer in the field's frame, for a first test of each unit that needs no walk up
+    // its ancestors; only where that frame is an ordinary one.
+    const engine::Transform g = campo->global_transform();
+    const double det = g.determinant();
+    const bool rapido = std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(det) && std::abs(det) > 1e-6 && std::abs(det) < 1e6;
+    const Vec2 q = rapido ? g.inverse().apply(p) : Vec2{};
+    for (const auto& c : campo->children()) {
         atacante* a = es_atacante(*c) ? static_cast<atacante*>(c.get()) : nullptr;
         if (!a || !esc_->en_pie(a)) continue;
+        if (rapido && lejos(*a, q, AGARRE)) continue;
         // Its "forma", a shape of the body's own: one of the shapes it lists.
         const Node* f = a->child_named("forma");
         const engine::Shape* forma = nullptr;
