@@ -95,18 +95,24 @@ double crece(const Node& n) { return std::sqrt(n.scale().x * n.scale().x + n.sca
 // Whether every circle among the shapes of `a` lies surely too far from `q` (the pointer in
 // the frame `a` stands in) to take it, whatever the rounding of the exact test: a point
 // within a circle's reach lies at most |A_a| (|A_f| reach + |offset|) from the unit, with
-// the norms of the unit's and the shape's own scale and turn. False whenever it cannot tell.
+// the norms of the unit's and the shape's own scale and turn (|offset| taken as |x| + |y|,
+// which is no less). False whenever it cannot tell.
 bool lejos(const atacante& a, Vec2 q, double agarre) {
     const double la = crece(a);
     if (a.scale().x == 0.0 || a.scale().y == 0.0 || !std::isfinite(la)) return false;
-    const double holgura = 1e-6 * (1.0 + q.length() + a.position().length());
-    const double d = (q - a.position()).length();
+    // Squares, and a slack of sums of sizes: no hypot for the many units far away.
+    const Vec2 o = a.position();
+    const double holgura = 1e-6 * (1.0 + std::abs(q.x) + std::abs(q.y) + std::abs(o.x) + std::abs(o.y));
+    const Vec2 d = q - o;
+    const double d2 = d.x * d.x + d.y * d.y;
     for (const engine::Shape* f : a.shapes()) {
         if (f->kind != engine::Shape::Kind::Circle) continue;
         const double lf = crece(*f);
         if (f->scale().x == 0.0 || f->scale().y == 0.0 || !std::isfinite(lf)) return false;
-        const double alcance = la * (lf * f->radius * agarre + f->position().length());
-        if (!(d > alcance * (1.0 + 1e-6) + holgura)) return false;
+        const Vec2 desvio = f->position();
+        const double alcance = la * (lf * f->radius * agarre + std::abs(desvio.x) + std::abs(desvio.y));
+        const double lindero = alcance * (1.0 + 1e-6) + holgura;
+        if (!(d2 > lindero * lindero)) return false;
     }
     return true;
 }
