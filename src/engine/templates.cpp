@@ -147,6 +147,85 @@ void check_drawn_sizes(const std::vector<TemplateRecord>& recs) {
     }
 }
 
+// Marks the animation tracks only for the eye, and puts them after the others in each
+// animation. A track is only for the eye when it moves, below its player's parent (its path
+// never climbs out with ".."), a picture that nothing of the battle can read: a picture
+// without logic, with only such pictures below it (no shape, area, body or pointer target
+// moves with it), which no kind of the template names among the parts it needs (the parts
+// its code reads and writes), and which no other player of the template moves.
+void mark_looks(std::vector<TemplateRecord>& recs, const LogicRegistry& registry) {
+    const int n = static_cast<int>(recs.size());
+    auto at = [&](int i) -> TemplateRecord& { return recs[static_cast<std::size_t>(i)]; };
+    // What the battle may read, and then every node above it (records come after their
+    // parents).
+    std::vector<char> read(recs.size(), 0);
+    for (int i = 0; i < n; ++i) {
+        if (at(i).type != NodeType::Sprite || !at(i).logic.empty()) read[static_cast<std::size_t>(i)] = 1;
+        const auto* e = at(i).logic.empty() ? nullptr : registry.find(at(i).logic);
+        if (!e) continue;
+        for (const auto& part : e->needs.parts) {
+            if (const int p = record_at(recs, i, part.path); p >= 0) read[static_cast<std::size_t>(p)] = 1;
+        }
+    }
+    for (int i = n - 1; i > 0; --i) {
+        if (read[static_cast<std::size_t>(i)] && at(i).parent >= 0) read[static_cast<std::size_t>(at(i).parent)] = 1;
+    }
+    auto climbs = [](const std::string& path) {
+        std::size_t from = 0;
+        while (true) {
+            const std::size_t slash = path.find('/', from);
+            if (path.compare(from, slash == std::string::npos ? std::string::npos : slash - from, "..") == 0) return true;
+            if (slash == std::string::npos) return false;
+            from = slash + 1;
+        }
+    };
+    // The node each track of a player moves, and how many players move each node.
+    std::vector<std::vector<std::vector<int>>> targets(recs.size());
+    std::vector<int> movers(recs.size(), 0);
+    for (int k = 0; k < n; ++k) {
+        if (at(k).type != NodeType::Animations || !at(k).animations) continue;
+        std::vector<int> moved;
+        for (const auto& [name, a] : *at(k).animations) {
+            std::vector<int>& ts = targets[static_cast<std::size_t>(k)].emplace_back();
+            for (const auto& track : a.tracks) {
+                const int t = climbs(track.node) ? -1 : record_at(recs, at(k).parent, track.node);
+                ts.push_back(t);
+                if (t >= 0 && std::find(moved.begin(), moved.end(), t) == moved.end()) moved.push_back(t);
+            }
+        }
+        for (int t : moved) ++movers[static_cast<std::size_t>(t)];
+    }
+    for (int k = 0; k < n; ++k) {
+        if (targets[static_cast<std::size_t>(k)].empty()) continue;
+        auto look = [&](const Animation::Track& track, int t) {
+            return !track.node.empty() && t >= 0 && !read[static_cast<std::size_t>(t)] && movers[static_cast<std::size_t>(t)] == 1;
+        };
+        // Nothing to do when the library says so already (an instance's, marked in its own
+        // template).
+        bool same = true;
+        std::size_t ai = 0;
+        for (const auto& [name, a] : *at(k).animations) {
+            const auto& ts = targets[static_cast<std::size_t>(k)][ai++];
+            for (std::size_t i = 0; i < a.tracks.size(); ++i) same = same && a.tracks[i].look_only == look(a.tracks[i], ts[i]);
+            same = same && std::is_partitioned(a.tracks.begin(), a.tracks.end(), [](const auto& tr) { return !tr.look_only; });
+        }
+        if (same) continue;
+        auto lib = std::make_shared<std::map<std::string, Animation>>(*at(k).animations);
+        ai = 0;
+        for (auto& [name, a] : *lib) {
+            const auto& ts = targets[static_cast<std::size_t>(k)][ai++];
+            for (std::size_t i = 0; i < a.tracks.size(); ++i) a.tracks[i].look_only = look(a.tracks[i], ts[i]);
+            // In their order among themselves: two tracks of one node set it in turn.
+            const auto split = std::stable_partition(a.tracks.begin(), a.tracks.end(), [](const auto& tr) { return !tr.look_only; });
+            a.looks_from = static_cast<std::size_t>(split - a.tracks.begin());
+        }
+        at(k).animations = lib;
+        at(k).sets.push_back([lib = std::shared_ptr<const std::map<std::string, Animation>>(lib)](Node& node) {
+            static_cast<AnimationPlayer&>(node).set_library(lib);
+        });
+    }
+}
+
 }  // namespace
 
 // Reads the nodes of one template into its records, depth-first, parents before children;
@@ -249,6 +328,7 @@ void TemplateLibrary::parse(SceneTemplate& t, const std::string& text) {
     check_tracks(t.records_);
     check_drawn_sizes(t.records_);
     check_needs(t.records_, registry_);
+    mark_looks(t.records_, registry_);
 }
 
 std::unique_ptr<Node> SceneTemplate::instantiate() const {
