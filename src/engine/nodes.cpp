@@ -127,9 +127,18 @@ Vec2 estimate_text_size(std::string_view text, const TextStyle& style) {
     return {widest + 2.0 * style.outline, 1.2 * style.size * n + 2.0 * style.outline};
 }
 
+void Label::set_text(std::string t) {
+    // A sentence with no values reads in the game's language as it is written.
+    if (plain_ && t == text_) return;
+    set_text(Message::said(std::move(t)));
+    plain_ = true;
+}
+
 void Label::set_text(Message m) {
+    if (m == message_) return;
     text_ = m.source();
     message_ = std::move(m);
+    plain_ = false;
     shown_generation_ = 0;
 }
 

@@ -60,8 +60,9 @@ class Label : public Node {
 public:
     using Node::Node;
     const std::string& text() const { return text_; }
-    // A text of the templates, or a number: looked up in the catalogue as a whole.
-    void set_text(std::string t) { set_text(Message::said(std::move(t))); }
+    // A text of the templates, or a number: looked up in the catalogue as a whole. Saying
+    // again what it says already changes nothing, and costs a comparison.
+    void set_text(std::string t);
     void set_text(const char* t) { set_text(std::string(t)); }
     void set_text(Message m);
     const Message& message() const { return message_; }
@@ -75,6 +76,7 @@ public:
 private:
     Message message_;
     std::string text_;
+    bool plain_ = false;  // message_ is the sentence text_ with no blanks filled
     mutable std::string shown_;
     mutable std::uint64_t shown_generation_ = 0;  // the language's generation shown_ is in; 0 for none
 };

@@ -97,7 +97,7 @@ double crece(const Node& n) { return std::sqrt(n.scale().x * n.scale().x + n.sca
 // within a circle's reach lies at most |A_a| (|A_f| reach + |offset|) from the unit, with
 // the norms of the unit's and the shape's own scale and turn (|offset| taken as |x| + |y|,
 // which is no less). False whenever it cannot tell.
-bool lejos(const atacante& a, Vec2 q, double agarre) {
+bool lejos(const unidad& a, Vec2 q, double agarre) {
     const double la = crece(a);
     if (a.scale().x == 0.0 || a.scale().y == 0.0 || !std::isfinite(la)) return false;
     // Squares, and a slack of sums of sizes: no hypot for the many units far away.
@@ -129,9 +129,11 @@ atacante* marcador::atacante_en(Vec2 p) const {
     const bool rapido = std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(det) && std::abs(det) > 1e-6 && std::abs(det) < 1e6;
     const Vec2 q = rapido ? g.inverse().apply(p) : Vec2{};
     for (const auto& c : campo->children()) {
+        // Far from the pointer first, the cheapest test for the many units away from it.
+        const unidad* u = unidad_de(c.get());
+        if (!u || (rapido && lejos(*u, q, AGARRE))) continue;
         atacante* a = es_atacante(*c) ? static_cast<atacante*>(c.get()) : nullptr;
         if (!a || !esc_->en_pie(a)) continue;
-        if (rapido && lejos(*a, q, AGARRE)) continue;
         // Its "forma", a shape of the body's own: one of the shapes it lists.
         const Node* f = a->child_named("forma");
         const engine::Shape* forma = nullptr;
