@@ -14,6 +14,17 @@
 namespace engine {
 
 std::string asset_file_problem(const std::filesystem::path& root, const std::filesystem::path& file) {
+    std::error_code ec;
+    const std::filesystem::path inside = std::filesystem::canonical(root, ec);
+    if (ec) {
+        // As the file is probed first: a file missing or not regular says so.
+        const std::string e = asset_file_problem_in({}, file);
+        return e.empty() ? "unreadable: " + ec.message() : e;
+    }
+    return asset_file_problem_in(inside, file);
+}
+
+std::string asset_file_problem_in(const std::filesystem::path& inside, const std::filesystem::path& file) {
     namespace fs = std::filesystem;
     std::error_code ec;
     const fs::file_status st = fs::status(file, ec);
@@ -23,8 +34,8 @@ std::string asset_file_problem(const std::filesystem::path& root, const std::fil
     const auto bytes = fs::file_size(file, ec);
     if (ec) return "unreadable: " + ec.message();
     if (bytes > kMaxAssetBytes) return "larger than " + std::to_string(kMaxAssetBytes >> 20) + " MiB, the most an asset file may take";
-    const fs::path inside = fs::canonical(root, ec);
-    const fs::path real = ec ? fs::path() : fs::canonical(file, ec);
+    if (inside.empty()) return {};  // the caller says what keeps the folder from being read
+    const fs::path real = fs::canonical(file, ec);
     if (ec) return "unreadable: " + ec.message();
     const fs::path rel = real.lexically_relative(inside);
     if (rel.empty() || *rel.begin() == "..") return "outside the assets folder " + inside.string();

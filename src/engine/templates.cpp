@@ -24,11 +24,12 @@ const LogicRegistry::Entry* LogicRegistry::find(const std::string& kind) const {
 namespace {
 
 // The record a path leads to from record `from` ("a/b", ".." steps up), or -1.
-int record_at(const std::vector<TemplateRecord>& recs, int from, const std::string& path) {
+int record_at(const std::vector<TemplateRecord>& recs, int from, std::string_view path) {
     int cur = from;
-    std::istringstream parts(path);
-    std::string part;
-    while (std::getline(parts, part, '/')) {
+    while (!path.empty()) {
+        const std::size_t slash = path.find('/');
+        const std::string_view part = path.substr(0, slash);
+        path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
         if (part.empty() || part == ".") continue;
         if (part == "..") { cur = recs[static_cast<std::size_t>(cur)].parent; if (cur < 0) return -1; continue; }
         int found = -1;
@@ -367,7 +368,15 @@ std::filesystem::path TemplateLibrary::locate(const std::string& folder, const s
         }
     }
     const auto path = *root / folder / file;
-    if (const std::string e = asset_file_problem(*root / folder, path); !e.empty()) throw AssetError(where + ": " + path.string() + ": " + e);
+    const auto dir = *root / folder;
+    auto real = real_folders_.find(dir);
+    if (real == real_folders_.end()) {
+        std::error_code ec;
+        std::filesystem::path r = std::filesystem::canonical(dir, ec);
+        if (!ec) real = real_folders_.emplace(dir, std::move(r)).first;
+    }
+    const std::string e = real != real_folders_.end() ? asset_file_problem_in(real->second, path) : asset_file_problem(dir, path);
+    if (!e.empty()) throw AssetError(where + ": " + path.string() + ": " + e);
     return path;
 }
 
