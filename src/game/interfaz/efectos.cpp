@@ -65,6 +65,7 @@ efectos::Visto efectos::mira(const escenario& e) {
 // The rules' bank plays its "error" as before, and the trace hears it; the speakers do not:
 // the next frame tells the escape from the refusal.
 void efectos::engancha(escenario& e) {
+    if (reglas_ && reglas_->parent() == &e) return;  // listened to already
     auto* reglas = e.find_as<engine::SoundBank>("sonido");
     if (!reglas || reglas == reglas_.get()) return;
     reglas_ = reglas;

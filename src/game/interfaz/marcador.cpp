@@ -79,11 +79,11 @@ marcador::Ficha marcador::ficha_de(const std::string& kind, int cuantos) {
 
 bool marcador::es_atacante(const Node& n) const {
     const std::type_info* clase = &typeid(n);
-    for (const auto& [c, si] : clases_) {
+    for (const auto& [c, si] : clases_vistas_) {
         if (c == clase) return si;
     }
     const bool si = dynamic_cast<const atacante*>(&n) != nullptr;
-    clases_.emplace_back(clase, si);
+    clases_vistas_.emplace_back(clase, si);
     return si;
 }
 
@@ -151,12 +151,20 @@ atacante* marcador::atacante_en(Vec2 p) const {
 
 marcador::Ficha marcador::bajo_el_puntero() const {
     const Vec2 p = tree()->pointer();
-    // The preview's icons, while the preview shows.
-    const Node* avance = esc_->find("interfaz/avance");
+    // The preview's icons, while the preview shows; the nodes and the next wave's kinds are
+    // looked up once, and again only when they change.
+    if (!avance_) avance_ = esc_->find("interfaz/avance");
+    const Node* avance = avance_.get();
     if (avance && avance->is_visible_in_tree()) {
-        const auto clases = clases_de(esc_->laola + 1);
+        if (clases_ola_ != esc_->laola + 1) {
+            clases_ola_ = esc_->laola + 1;
+            clases_ = clases_de(clases_ola_);
+        }
+        const auto& clases = clases_;
         for (std::size_t i = 0; i < clases.size(); ++i) {
-            const Node* icono = avance->find("icono" + std::to_string(i + 1));
+            if (iconos_.size() <= i) iconos_.resize(i + 1);
+            if (!iconos_[i]) iconos_[i] = avance->find("icono" + std::to_string(i + 1));
+            const Node* icono = iconos_[i].get();
             if (!icono || !icono->visible()) break;
             const Vec2 d = p - icono->global_position();
             if (std::abs(d.x) <= ICONO && std::abs(d.y) <= ICONO) return ficha_de(clases[i].first, clases[i].second);

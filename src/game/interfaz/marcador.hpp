@@ -56,7 +56,12 @@ private:
     engine::Label* titulo_ = nullptr;
     engine::Label* linea_ = nullptr;
     int ola_escrita_ = -1;
-    mutable std::vector<std::pair<const std::type_info*, bool>> clases_;
+    mutable std::vector<std::pair<const std::type_info*, bool>> clases_vistas_;
+    // The preview, its icons and the kinds of the wave it shows.
+    mutable engine::NodeRef<engine::Node> avance_;
+    mutable std::vector<engine::NodeRef<engine::Node>> iconos_;
+    mutable int clases_ola_ = -1;
+    mutable std::vector<std::pair<std::string, int>> clases_;
 };
 
 }  // namespace atalaya
