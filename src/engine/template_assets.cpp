@@ -24,7 +24,30 @@ std::string asset_file_problem(const std::filesystem::path& root, const std::fil
     return asset_file_problem_in(inside, file);
 }
 
-std::string asset_file_problem_in(const std::filesystem::path& inside, const std::filesystem::path& file) {
+namespace {
+
+// The real path of `file`, which lies at `rest` (no "..") under a folder whose real path is
+// `real_root`: that folder's followed by `rest` when no part of `rest` is a link, which is
+// found with one look at each part instead of a walk of the whole path; else the whole walk.
+std::filesystem::path real_path(const std::filesystem::path& real_root, const std::filesystem::path& rest,
+                                const std::filesystem::path& file, std::error_code& ec) {
+    namespace fs = std::filesystem;
+    fs::path at = file;
+    bool links = false;
+    for (auto part = rest.begin(); part != rest.end() && !links; ++part) {
+        const fs::file_status st = fs::symlink_status(at, ec);
+        if (ec) return fs::canonical(file, ec);
+        links = st.type() == fs::file_type::symlink;
+        at = at.parent_path();
+    }
+    if (links) return fs::canonical(file, ec);
+    ec.clear();
+    return real_root / rest;
+}
+
+}  // namespace
+
+std::string asset_file_problem_in(const std::filesystem::path& inside, const std::filesystem::path& file, const std::filesystem::path& rest) {
     namespace fs = std::filesystem;
     std::error_code ec;
     const fs::file_status st = fs::status(file, ec);
@@ -35,7 +58,9 @@ std::string asset_file_problem_in(const std::filesystem::path& inside, const std
     if (ec) return "unreadable: " + ec.message();
     if (bytes > kMaxAssetBytes) return "larger than " + std::to_string(kMaxAssetBytes >> 20) + " MiB, the most an asset file may take";
     if (inside.empty()) return {};  // the caller says what keeps the folder from being read
-    const fs::path real = fs::canonical(file, ec);
+    const bool below = !rest.empty() && rest.is_relative() &&
+                       std::none_of(rest.begin(), rest.end(), [](const fs::path& part) { return part == ".." || part == "."; });
+    const fs::path real = below ? real_path(inside, rest, file, ec) : fs::canonical(file, ec);
     if (ec) return "unreadable: " + ec.message();
     const fs::path rel = real.lexically_relative(inside);
     if (rel.empty() || *rel.begin() == "..") return "outside the assets folder " + inside.string();
@@ -49,11 +74,13 @@ bool stays_inside(const std::string& name) {
 }
 
 Vec2 svg_size(const std::filesystem::path& file) {
-    std::ifstream f(file, std::ios::binary);
+    std::ifstream f(file, std::ios::binary | std::ios::ate);
     if (!f) throw AssetError(file.string() + ": missing or unreadable picture");
-    std::stringstream ss;
-    ss << f.rdbuf();
-    const std::string s = ss.str();
+    // Read whole in one go: its size, then its bytes.
+    const auto size = f.tellg();
+    std::string s(size > 0 ? static_cast<std::size_t>(size) : 0, '\0');
+    f.seekg(0);
+    if (!f.read(s.data(), static_cast<std::streamsize>(s.size()))) throw AssetError(file.string() + ": missing or unreadable picture");
     const auto open = s.find("<svg");
     const auto close = open == std::string::npos ? open : s.find('>', open);
     if (close == std::string::npos) throw AssetError(file.string() + ": not an SVG picture (no <svg> element)");

@@ -375,7 +375,7 @@ std::filesystem::path TemplateLibrary::locate(const std::string& folder, const s
         std::filesystem::path r = std::filesystem::canonical(dir, ec);
         if (!ec) real = real_folders_.emplace(dir, std::move(r)).first;
     }
-    const std::string e = real != real_folders_.end() ? asset_file_problem_in(real->second, path) : asset_file_problem(dir, path);
+    const std::string e = real != real_folders_.end() ? asset_file_problem_in(real->second, path, file) : asset_file_problem(dir, path);
     if (!e.empty()) throw AssetError(where + ": " + path.string() + ": " + e);
     return path;
 }
