@@ -33,7 +33,9 @@ int record_at(const std::vector<TemplateRecord>& recs, int from, std::string_vie
         if (part.empty() || part == ".") continue;
         if (part == "..") { cur = recs[static_cast<std::size_t>(cur)].parent; if (cur < 0) return -1; continue; }
         int found = -1;
-        for (int i = 0; i < static_cast<int>(recs.size()); ++i) {
+        // Records lie depth first: a node's subtree follows it, and ends at the first record
+        // whose parent comes before it.
+        for (int i = cur + 1; i < static_cast<int>(recs.size()) && recs[static_cast<std::size_t>(i)].parent >= cur; ++i) {
             if (recs[static_cast<std::size_t>(i)].parent == cur && recs[static_cast<std::size_t>(i)].name == part) { found = i; break; }
         }
         if (found < 0) return -1;
@@ -257,7 +259,8 @@ void TemplateLibrary::Builder::add(const json& j, int parent, const std::string&
     if (depth_of(parent) >= kMaxTemplateDepth) {
         throw AssetError(file_ + ": node under '" + up + "' lies more than " + std::to_string(kMaxTemplateDepth) + " levels deep");
     }
-    const std::string nm = j.contains("name") && j["name"].is_string() ? j["name"].get<std::string>() : "";
+    const auto name_at = j.find("name");
+    const std::string nm = name_at != j.end() && name_at->is_string() ? name_at->get<std::string>() : "";
     const std::string path = up.empty() ? nm : up + "/" + nm;
     const std::string where = file_ + ": node '" + path + "'";
     Reader r(j, where);
@@ -291,17 +294,18 @@ void TemplateLibrary::Builder::add(const json& j, int parent, const std::string&
     PropertyReading reading{r, rec, kind, lib_.registry_, lib_, where};
     read_properties(*schema, reading);
     recs_.push_back(std::move(rec));
-    if (j.contains("children")) {
-        if (!j["children"].is_array()) r.fail("children", "must be a list of nodes");
-        for (const auto& c : j["children"]) add(c, index, path, parent < 0 ? index : owner);
+    if (const json* children = r.at("children")) {
+        if (!children->is_array()) r.fail("children", "must be a list of nodes");
+        for (const auto& c : *children) add(c, index, path, parent < 0 ? index : owner);
     }
 }
 
 // Another template's records, its root taking this node's name and the keys every node takes,
 // which override what that root says.
 void TemplateLibrary::Builder::add_instance(const json& j, const Reader& r, int parent, const std::string& name, const std::string& where) {
-    refuse_unknown_keys(j, {"name", "type", "template", "position", "scale", "rotation", "opacity", "tint", "visible",
-                            "z", "y_sort", "groups", "pause"}, {}, where);
+    static const std::vector<std::string> instance_keys{"name", "type", "template", "position", "scale", "rotation", "opacity",
+                                                        "tint", "visible", "z", "y_sort", "groups", "pause"};
+    refuse_unknown_keys(j, instance_keys, {}, where);
     const SceneTemplate& other = lib_.get(r.string("template"));
     const int base = static_cast<int>(recs_.size());
     if (recs_.size() + other.records_.size() > static_cast<std::size_t>(kMaxTemplateNodes)) {
@@ -430,16 +434,18 @@ const SceneTemplate& TemplateLibrary::get(const std::string& name) {
         throw AssetError("template " + name + " includes itself");
     }
     const auto file = locate("scenes", name + ".json", "scene template '" + name + "'");
-    std::ifstream f(file, std::ios::binary);
+    std::ifstream f(file, std::ios::binary | std::ios::ate);
     if (!f) throw AssetError(file.string() + ": unreadable scene template '" + name + "'");
-    std::stringstream ss;
-    ss << f.rdbuf();
+    const auto size = f.tellg();
+    std::string text(size > 0 ? static_cast<std::size_t>(size) : 0, '\0');
+    f.seekg(0);
+    if (!f.read(text.data(), static_cast<std::streamsize>(text.size()))) throw AssetError(file.string() + ": unreadable scene template '" + name + "'");
     auto t = std::make_unique<SceneTemplate>();
     t->name_ = name;
     t->file_ = file.string();
     loading_.push_back(name);
     try {
-        parse(*t, ss.str());
+        parse(*t, text);
     } catch (const json::exception& e) {
         loading_.pop_back();
         throw AssetError(t->file_ + ": " + plain_json_error(e));
