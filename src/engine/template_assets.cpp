@@ -26,23 +26,18 @@ std::string asset_file_problem(const std::filesystem::path& root, const std::fil
 
 namespace {
 
-// The real path of `file`, which lies at `rest` (no "..") under a folder whose real path is
-// `real_root`: that folder's followed by `rest` when no part of `rest` is a link, which is
-// found with one look at each part instead of a walk of the whole path; else the whole walk.
-std::filesystem::path real_path(const std::filesystem::path& real_root, const std::filesystem::path& rest,
-                                const std::filesystem::path& file, std::error_code& ec) {
+// Whether some part of `rest`, the last parts of `file`, is a link (or cannot be looked at):
+// one look at each part instead of a walk of the whole path.
+bool links_in(const std::filesystem::path& rest, const std::filesystem::path& file) {
     namespace fs = std::filesystem;
     fs::path at = file;
-    bool links = false;
-    for (auto part = rest.begin(); part != rest.end() && !links; ++part) {
+    for (auto part = rest.begin(); part != rest.end(); ++part) {
+        std::error_code ec;
         const fs::file_status st = fs::symlink_status(at, ec);
-        if (ec) return fs::canonical(file, ec);
-        links = st.type() == fs::file_type::symlink;
+        if (ec || st.type() == fs::file_type::symlink) return true;
         at = at.parent_path();
     }
-    if (links) return fs::canonical(file, ec);
-    ec.clear();
-    return real_root / rest;
+    return false;
 }
 
 }  // namespace
@@ -58,9 +53,12 @@ std::string asset_file_problem_in(const std::filesystem::path& inside, const std
     if (ec) return "unreadable: " + ec.message();
     if (bytes > kMaxAssetBytes) return "larger than " + std::to_string(kMaxAssetBytes >> 20) + " MiB, the most an asset file may take";
     if (inside.empty()) return {};  // the caller says what keeps the folder from being read
+    // A file at `rest` below the folder, none of whose parts is a link, has for its real path
+    // the folder's followed by those parts: inside.
     const bool below = !rest.empty() && rest.is_relative() &&
-                       std::none_of(rest.begin(), rest.end(), [](const fs::path& part) { return part == ".." || part == "."; });
-    const fs::path real = below ? real_path(inside, rest, file, ec) : fs::canonical(file, ec);
+                       std::none_of(rest.begin(), rest.end(), [](const fs::path& part) { return part == ".." || part == "." || part.empty(); });
+    if (below && !links_in(rest, file)) return {};
+    const fs::path real = fs::canonical(file, ec);
     if (ec) return "unreadable: " + ec.message();
     const fs::path rel = real.lexically_relative(inside);
     if (rel.empty() || *rel.begin() == "..") return "outside the assets folder " + inside.string();

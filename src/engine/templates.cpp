@@ -373,11 +373,11 @@ std::filesystem::path TemplateLibrary::locate(const std::string& folder, const s
     }
     const auto path = *root / folder / file;
     const auto dir = *root / folder;
-    auto real = real_folders_.find(dir);
+    auto real = real_folders_.find(dir.native());
     if (real == real_folders_.end()) {
         std::error_code ec;
         std::filesystem::path r = std::filesystem::canonical(dir, ec);
-        if (!ec) real = real_folders_.emplace(dir, std::move(r)).first;
+        if (!ec) real = real_folders_.emplace(dir.native(), std::move(r)).first;
     }
     const std::string e = real != real_folders_.end() ? asset_file_problem_in(real->second, path, file) : asset_file_problem(dir, path);
     if (!e.empty()) throw AssetError(where + ": " + path.string() + ": " + e);

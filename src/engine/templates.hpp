@@ -139,7 +139,7 @@ private:
     std::vector<std::filesystem::path> roots_;
     // Each assets folder's real path (links followed), found once: every file of it is
     // checked against it.
-    mutable std::map<std::filesystem::path, std::filesystem::path> real_folders_;
+    mutable std::map<std::string, std::filesystem::path, std::less<>> real_folders_;  // by the folder's path as written
     const LogicRegistry& registry_;
     std::map<std::string, std::unique_ptr<SceneTemplate>> templates_;
     std::map<std::string, std::unique_ptr<Picture>> pictures_;
