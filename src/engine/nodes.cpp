@@ -127,9 +127,18 @@ Vec2 estimate_text_size(std::string_view text, const TextStyle& style) {
     return {widest + 2.0 * style.outline, 1.2 * style.size * n + 2.0 * style.outline};
 }
 
+void Label::set_text(std::string t) {
+    // A sentence with no values reads in the game's language as it is written.
+    if (plain_ && t == text_) return;
+    set_text(Message::said(std::move(t)));
+    plain_ = true;
+}
+
 void Label::set_text(Message m) {
+    if (m == message_) return;
     text_ = m.source();
     message_ = std::move(m);
+    plain_ = false;
     shown_generation_ = 0;
 }
 
@@ -279,7 +288,15 @@ void AnimationPlayer::ready() {
     if (!autoplay.empty()) play(autoplay);
 }
 
+void AnimationPlayer::exiting_tree() { update_looks(); }
+
+void AnimationPlayer::stop() {
+    update_looks();
+    current_ = nullptr;
+}
+
 void AnimationPlayer::play(const std::string& name) {
+    update_looks();  // the one going stays as it stood
     current_ = nullptr;
     time_ = 0.0;
     if (!lib_) return;
@@ -297,17 +314,42 @@ void AnimationPlayer::play(const std::string& name) {
         targets_.push_back(n ? n->id() : NodeId{});
     }
     resolved_at_ = slot_table().releases();
+    looks_cursors_ = 0.0;  // every cursor at the first key
     apply(0.0, true);
+}
+
+void AnimationPlayer::resolve_again() {
+    if (resolved_at_ == slot_table().releases()) return;
+    // Some node has gone since: ask again.
+    for (std::size_t i = 0; i < pistas_.size(); ++i) pistas_[i].node = resolve_node(targets_[i]);
+    resolved_at_ = slot_table().releases();
 }
 
 void AnimationPlayer::apply(double t, bool from_start) {
     if (!current_) return;
-    if (resolved_at_ != slot_table().releases()) {  // some node has gone since: ask again
-        for (std::size_t i = 0; i < pistas_.size(); ++i) pistas_[i].node = resolve_node(targets_[i]);
-        resolved_at_ = slot_table().releases();
+    resolve_again();
+    const std::size_t all = pistas_.size();
+    const std::size_t now = tree() ? current_->battle_tracks() : all;
+    apply_tracks(t, from_start, 0, now);
+    if (now < all) {
+        looks_wait_ = true;
+        looks_time_ = t;
     }
-    const Animation::Track* track = current_->tracks.data();
-    for (Pista* pista_it = pistas_.data(), *end = pista_it + pistas_.size(); pista_it != end; ++pista_it, ++track) {
+}
+
+void AnimationPlayer::apply_looks() {
+    looks_wait_ = false;
+    if (!current_) return;
+    resolve_again();
+    // Their cursors walk on from the time they were last set, or from the first key when the
+    // animation has gone back since.
+    apply_tracks(looks_time_, looks_time_ < looks_cursors_, current_->battle_tracks(), pistas_.size());
+    looks_cursors_ = looks_time_;
+}
+
+void AnimationPlayer::apply_tracks(double t, bool from_start, std::size_t begin, std::size_t end_index) {
+    const Animation::Track* track = current_->tracks.data() + begin;
+    for (Pista* pista_it = pistas_.data() + begin, *end = pistas_.data() + end_index; pista_it != end; ++pista_it, ++track) {
         Pista& pista = *pista_it;
         Node* target = pista.node;
         const auto* keys = track->keys.data();
@@ -389,7 +431,10 @@ void AnimationPlayer::advance(double dt) {
         time_ = to;
         apply(to, to < from);
         fire_calls(from, to, true);
-        if (current_ == anim) current_ = nullptr;  // ended; values stay where they were
+        if (current_ == anim) {  // ended; values stay where they were
+            update_looks();
+            current_ = nullptr;
+        }
         return;
     }
     time_ = to;

@@ -60,8 +60,9 @@ class Label : public Node {
 public:
     using Node::Node;
     const std::string& text() const { return text_; }
-    // A text of the templates, or a number: looked up in the catalogue as a whole.
-    void set_text(std::string t) { set_text(Message::said(std::move(t))); }
+    // A text of the templates, or a number: looked up in the catalogue as a whole. Saying
+    // again what it says already changes nothing, and costs a comparison.
+    void set_text(std::string t);
     void set_text(const char* t) { set_text(std::string(t)); }
     void set_text(Message m);
     const Message& message() const { return message_; }
@@ -75,6 +76,7 @@ public:
 private:
     Message message_;
     std::string text_;
+    bool plain_ = false;  // message_ is the sentence text_ with no blanks filled
     mutable std::string shown_;
     mutable std::uint64_t shown_generation_ = 0;  // the language's generation shown_ is in; 0 for none
 };
@@ -273,12 +275,19 @@ public:
 };
 
 // One animation: value tracks on nodes and call keys on the player's parent.
+//
+// A track only for the eye moves a picture that nothing of the battle reads: the template
+// loader marks them (see TemplateLibrary) and puts them after the others, from `looks_from`
+// on. A player in a tree sets those only when the tree is drawn, hashed or asks for them
+// (SceneTree::update_looks), to what they would hold had they been set at every step: a
+// track's value depends on the time alone.
 struct Animation {
     struct Track {
         std::string node;  // path from the player's parent; "" for the parent itself
         Property property = Property::Opacity;
         bool discrete = false;
         std::vector<std::pair<double, PropertyValue>> keys;  // sorted by time
+        bool look_only = false;
     };
     struct CallKey {
         double time = 0.0;
@@ -289,6 +298,8 @@ struct Animation {
     bool loop = false;
     std::vector<Track> tracks;
     std::vector<CallKey> calls;  // sorted by time
+    std::size_t looks_from = static_cast<std::size_t>(-1);  // the first track only for the eye, if any
+    std::size_t battle_tracks() const { return looks_from < tracks.size() ? looks_from : tracks.size(); }
 };
 
 // Plays named animations; play() always restarts. Advanced in the fixed step by 1/60 s.
@@ -300,12 +311,17 @@ public:
     double length_of(const std::string& name) const;  // 0 for unknown names
     const Animation* animation(const std::string& name) const;  // nullptr for unknown names
     void play(const std::string& name);  // unknown names stop the player
-    void stop() { current_ = nullptr; }
+    void stop();
     const std::string& current() const;
     bool playing() const { return current_ != nullptr; }
     double position() const { return time_; }
     void advance(double dt);
+    // Sets the tracks only for the eye to where the animation stands, if they wait for it.
+    void update_looks() {
+        if (looks_wait_) apply_looks();
+    }
     void ready() override;
+    void exiting_tree() override;
     void hash_state(Hasher& h) const override;
     // Ahead of the player's turn in the tree's list, in three stages, each once what the one
     // before asked for has come: its own fields, then its tracks, then the nodes they move.
@@ -319,8 +335,9 @@ public:
     }
     void prefetch_tracks() const {
         if (!current_) return;
-        for (const Pista& p : pistas_) {
-            if (p.node) p.node->prefetch_placement();
+        const std::size_t n = tree() ? current_->battle_tracks() : pistas_.size();
+        for (std::size_t i = 0; i < n; ++i) {
+            if (pistas_[i].node) pistas_[i].node->prefetch_placement();
         }
     }
 
@@ -328,12 +345,20 @@ private:
     // Sets every track's value at t. The tracks' places among their keys are walked on from
     // the time last applied, so `from_start` must say when t lies before it (a loop starting
     // over, another animation begun).
+    // In a tree, the tracks only for the eye wait for update_looks (or for the animation to
+    // end or give way to another, when they are set at once).
     void apply(double t, bool from_start);
+    void apply_tracks(double t, bool from_start, std::size_t begin, std::size_t end);
+    void apply_looks();
+    void resolve_again();
     void fire_calls(double from, double to, bool inclusive_end);
     // What each step reads comes first.
     const Animation* current_ = nullptr;
     double time_ = 0.0;
     std::uint64_t resolved_at_ = ~std::uint64_t{0};
+    bool looks_wait_ = false;   // the tracks only for the eye are behind, due at looks_time_
+    double looks_time_ = 0.0;
+    double looks_cursors_ = 0.0;  // the time their cursors stand at
     // One track as a step reads it beside the animation's own (which every player of that
     // animation shares): its node, its place among the keys, and what the keys set.
     struct Pista {

@@ -272,6 +272,7 @@ MouseTarget* SceneTree::target_at(Vec2 p) {
     if (!(p.x >= 0 && p.y >= 0 && p.x < screen_size().x && p.y < screen_size().y)) return nullptr;
     // The topmost target under the pointer is the last one drawn there; opacity does not
     // matter, so a fully faded button still takes clicks.
+    update_looks();
     build_draw_list();
     return drawn_target_at(p);
 }
@@ -340,7 +341,14 @@ void SceneTree::build_draw_list() {
                      [](const Scratch::DrawItem& a, const Scratch::DrawItem& b) { return a.z < b.z; });
 }
 
+void SceneTree::update_looks() const {
+    for (AnimationPlayer* p : players_) {
+        if (p && p->tree_ == this) p->update_looks();
+    }
+}
+
 void SceneTree::draw(Renderer& r) {
+    update_looks();
     build_draw_list();
     const auto& items = scratch_->draw_items;
     // One button lights up: the one held, or else the one a click would reach. Its light
@@ -383,6 +391,7 @@ std::uint64_t SceneTree::state_hash(const Node* from) const {
     if (!from) from = current_scene();
     Hasher h;
     if (!from) return h.value();
+    update_looks();
     std::vector<const Node*> stack{from};
     while (!stack.empty()) {
         const Node* n = stack.back();

@@ -129,6 +129,9 @@ public:
 
     // --- drawing ---
     void draw(Renderer& r);
+    // Sets the animation tracks only for the eye to where their animations stand (drawing,
+    // picking and the digest do it first); for whatever reads a picture's placement.
+    void update_looks() const;
 
     // Digest of every node below `from` (default: the current scene).
     std::uint64_t state_hash(const Node* from = nullptr) const;

@@ -14,6 +14,35 @@
 namespace engine {
 
 std::string asset_file_problem(const std::filesystem::path& root, const std::filesystem::path& file) {
+    std::error_code ec;
+    const std::filesystem::path inside = std::filesystem::canonical(root, ec);
+    if (ec) {
+        // As the file is probed first: a file missing or not regular says so.
+        const std::string e = asset_file_problem_in({}, file);
+        return e.empty() ? "unreadable: " + ec.message() : e;
+    }
+    return asset_file_problem_in(inside, file);
+}
+
+namespace {
+
+// Whether some part of `rest`, the last parts of `file`, is a link (or cannot be looked at):
+// one look at each part instead of a walk of the whole path.
+bool links_in(const std::filesystem::path& rest, const std::filesystem::path& file) {
+    namespace fs = std::filesystem;
+    fs::path at = file;
+    for (auto part = rest.begin(); part != rest.end(); ++part) {
+        std::error_code ec;
+        const fs::file_status st = fs::symlink_status(at, ec);
+        if (ec || st.type() == fs::file_type::symlink) return true;
+        at = at.parent_path();
+    }
+    return false;
+}
+
+}  // namespace
+
+std::string asset_file_problem_in(const std::filesystem::path& inside, const std::filesystem::path& file, const std::filesystem::path& rest) {
     namespace fs = std::filesystem;
     std::error_code ec;
     const fs::file_status st = fs::status(file, ec);
@@ -23,8 +52,13 @@ std::string asset_file_problem(const std::filesystem::path& root, const std::fil
     const auto bytes = fs::file_size(file, ec);
     if (ec) return "unreadable: " + ec.message();
     if (bytes > kMaxAssetBytes) return "larger than " + std::to_string(kMaxAssetBytes >> 20) + " MiB, the most an asset file may take";
-    const fs::path inside = fs::canonical(root, ec);
-    const fs::path real = ec ? fs::path() : fs::canonical(file, ec);
+    if (inside.empty()) return {};  // the caller says what keeps the folder from being read
+    // A file at `rest` below the folder, none of whose parts is a link, has for its real path
+    // the folder's followed by those parts: inside.
+    const bool below = !rest.empty() && rest.is_relative() &&
+                       std::none_of(rest.begin(), rest.end(), [](const fs::path& part) { return part == ".." || part == "." || part.empty(); });
+    if (below && !links_in(rest, file)) return {};
+    const fs::path real = fs::canonical(file, ec);
     if (ec) return "unreadable: " + ec.message();
     const fs::path rel = real.lexically_relative(inside);
     if (rel.empty() || *rel.begin() == "..") return "outside the assets folder " + inside.string();
@@ -38,11 +72,13 @@ bool stays_inside(const std::string& name) {
 }
 
 Vec2 svg_size(const std::filesystem::path& file) {
-    std::ifstream f(file, std::ios::binary);
+    std::ifstream f(file, std::ios::binary | std::ios::ate);
     if (!f) throw AssetError(file.string() + ": missing or unreadable picture");
-    std::stringstream ss;
-    ss << f.rdbuf();
-    const std::string s = ss.str();
+    // Read whole in one go: its size, then its bytes.
+    const auto size = f.tellg();
+    std::string s(size > 0 ? static_cast<std::size_t>(size) : 0, '\0');
+    f.seekg(0);
+    if (!f.read(s.data(), static_cast<std::streamsize>(s.size()))) throw AssetError(file.string() + ": missing or unreadable picture");
     const auto open = s.find("<svg");
     const auto close = open == std::string::npos ? open : s.find('>', open);
     if (close == std::string::npos) throw AssetError(file.string() + ": not an SVG picture (no <svg> element)");

@@ -16,6 +16,11 @@ inline constexpr std::uintmax_t kMaxAssetBytes = 16u << 20;
 // What keeps `file` from being read as an asset of the folder `root` ("missing", "not a
 // regular file"...): an empty string when it is a regular file of at most kMaxAssetBytes that lies inside `root` once links are followed.
 std::string asset_file_problem(const std::filesystem::path& root, const std::filesystem::path& file);
+// The same, for a folder whose real path (links followed) `real_root` is known already, and
+// `file` lying at `rest` below it (when given): for the many files of one folder, which is
+// then followed once, each file's own parts only looked at for links.
+std::string asset_file_problem_in(const std::filesystem::path& real_root, const std::filesystem::path& file,
+                                  const std::filesystem::path& rest = {});
 
 // Whether `name`, as a template writes it, is a relative path that never steps up with "..".
 bool stays_inside(const std::string& name);

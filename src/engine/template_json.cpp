@@ -45,10 +45,11 @@ void refuse_unknown_keys(const json& j, const std::vector<std::string>& a, const
 }
 
 int Reader::integer(const char* k, int def, long long lo, long long hi) const {
-    if (!has(k)) return def;
-    if (!j_[k].is_number_integer()) fail(k, "must be a whole number");
-    const auto v = j_[k].is_number_unsigned() ? static_cast<long long>(std::min<std::uint64_t>(j_[k].get<std::uint64_t>(), 1ull << 62))
-                                              : j_[k].get<long long>();
+    const json* j = at(k);
+    if (!j) return def;
+    if (!j->is_number_integer()) fail(k, "must be a whole number");
+    const auto v = j->is_number_unsigned() ? static_cast<long long>(std::min<std::uint64_t>(j->get<std::uint64_t>(), 1ull << 62))
+                                           : j->get<long long>();
     if (v < lo || v > hi) fail(k, "must lie between " + std::to_string(lo) + " and " + std::to_string(hi));
     return static_cast<int>(v);
 }
@@ -78,8 +79,9 @@ Color Reader::to_color(const json& v, const char* k) const {
 }
 
 CallTarget Reader::call(const char* k) const {
-    if (!has(k)) return {};
-    const json& v = j_[k];
+    const json* found = at(k);
+    if (!found) return {};
+    const json& v = *found;
     if (v.is_string()) return {"", v.get<std::string>(), ""};
     if (v.is_array() && v.size() == 2 && v[0].is_string() && v[1].is_string()) {
         if (v[1].get<std::string>().empty()) fail(k, "binds an empty text to '" + v[0].get<std::string>() + "'");

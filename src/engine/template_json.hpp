@@ -4,6 +4,7 @@
 // it is broken.
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -32,11 +33,17 @@ public:
     [[noreturn]] void fail(const std::string& field, const std::string& what) const {
         throw AssetError(where_ + ": field '" + field + "' " + what);
     }
-    bool has(const char* k) const { return j_.contains(k); }
+    // Each field is looked up once: the node's value at `k`, or nullptr.
+    const json* at(const char* k) const {
+        const auto it = j_.find(std::string_view(k));
+        return it == j_.end() ? nullptr : &*it;
+    }
+    bool has(const char* k) const { return at(k) != nullptr; }
     double number(const char* k, double def) const {
-        if (!has(k)) return def;
-        if (!j_[k].is_number()) fail(k, "must be a number");
-        return j_[k].get<double>();
+        const json* v = at(k);
+        if (!v) return def;
+        if (!v->is_number()) fail(k, "must be a number");
+        return v->get<double>();
     }
     int integer(const char* k, int def, long long lo = -1000000000, long long hi = 1000000000) const;
     // A number from `lo` to `hi`; above `lo` only, when `above` says so.
@@ -54,18 +61,21 @@ public:
     // Refuses `v` outside lo..hi (or not above lo, when `above`), naming the bounds.
     void within(const std::string& k, double v, double lo, double hi, bool above = false) const;
     bool boolean(const char* k, bool def) const {
-        if (!has(k)) return def;
-        if (!j_[k].is_boolean()) fail(k, "must be true or false");
-        return j_[k].get<bool>();
+        const json* v = at(k);
+        if (!v) return def;
+        if (!v->is_boolean()) fail(k, "must be true or false");
+        return v->get<bool>();
     }
     std::string string(const char* k, const std::string& def = {}) const {
-        if (!has(k)) return def;
-        if (!j_[k].is_string()) fail(k, "must be a string");
-        return j_[k].get<std::string>();
+        const json* v = at(k);
+        if (!v) return def;
+        if (!v->is_string()) fail(k, "must be a string");
+        return v->get<std::string>();
     }
     Vec2 vec(const char* k, Vec2 def) const {
-        if (!has(k)) return def;
-        return to_vec(j_[k], k, false);
+        const json* v = at(k);
+        if (!v) return def;
+        return to_vec(*v, k, false);
     }
     Vec2 to_vec(const json& v, const char* k, bool number_is_uniform) const {
         if (number_is_uniform && v.is_number()) return {v.get<double>(), v.get<double>()};
@@ -73,14 +83,18 @@ public:
         return {v[0].get<double>(), v[1].get<double>()};
     }
     Color color(const char* k, Color def) const {
-        if (!has(k)) return def;
-        return to_color(j_[k], k);
+        const json* v = at(k);
+        if (!v) return def;
+        return to_color(*v, k);
     }
     Color to_color(const json& v, const char* k) const;
     // "method", ["method", "text"] or {"node": path, "call": method, "arg": text}, the node
     // and the text being optional in the last.
     CallTarget call(const char* k) const;
-    const json& raw(const char* k) const { return j_[k]; }
+    const json& raw(const char* k) const {
+        const json* v = at(k);
+        return v ? *v : j_[k];  // (an absent key throws as it always did)
+    }
 
 private:
     const json& j_;

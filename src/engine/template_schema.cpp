@@ -54,17 +54,21 @@ std::shared_ptr<const std::map<std::string, Animation>> parse_animations(const j
     for (const auto& [name, a] : j.items()) {
         const std::string w = where + ": animation '" + name + "'";
         if (!a.is_object()) throw AssetError(w + " must be an object");
-        refuse_unknown_keys(a, {"length", "loop", "tracks", "calls"}, {}, w);
+        static const std::vector<std::string> animation_keys{"length", "loop", "tracks", "calls"};
+        refuse_unknown_keys(a, animation_keys, {}, w);
         Reader r(a, w);
         Animation anim;
         anim.name = name;
         anim.length = r.number_in("length", 1.0, 0, kMaxSeconds, true);
         anim.loop = r.boolean("loop", false);
-        if (r.has("tracks")) {
-            if (!r.raw("tracks").is_array()) r.fail("tracks", "must be a list");
-            for (const auto& t : r.raw("tracks")) {
+        if (const json* tracks = r.at("tracks")) {
+            if (!tracks->is_array()) r.fail("tracks", "must be a list");
+            static const std::vector<std::string> track_keys{"node", "property", "interp", "keys"};
+            const std::string wt = w + ": a track";
+            anim.tracks.reserve(tracks->size());
+            for (const auto& t : *tracks) {
                 if (!t.is_object()) r.fail("tracks", "must hold objects");
-                refuse_unknown_keys(t, {"node", "property", "interp", "keys"}, {}, w + ": a track");
+                refuse_unknown_keys(t, track_keys, {}, wt);
                 Reader tr(t, w);
                 Animation::Track track;
                 track.node = tr.string("node");
@@ -72,8 +76,10 @@ std::shared_ptr<const std::map<std::string, Animation>> parse_animations(const j
                 const std::string interp = tr.string("interp", "linear");
                 if (interp != "linear" && interp != "discrete") tr.fail("interp", "must be \"linear\" or \"discrete\"");
                 track.discrete = interp == "discrete" || track.property == Property::Visible;
-                if (!tr.has("keys") || !tr.raw("keys").is_array() || tr.raw("keys").empty()) tr.fail("keys", "must be a list of [time, value]");
-                for (const auto& k : tr.raw("keys")) {
+                const json* keys = tr.at("keys");
+                if (!keys || !keys->is_array() || keys->empty()) tr.fail("keys", "must be a list of [time, value]");
+                track.keys.reserve(keys->size());
+                for (const auto& k : *keys) {
                     if (!k.is_array() || k.size() != 2 || !k[0].is_number()) tr.fail("keys", "must be a list of [time, value]");
                     const double time = key_time(k[0], track.keys.empty() ? 0.0 : track.keys.back().first, tr, "keys");
                     track.keys.emplace_back(time, key_value(track.property, k[1], tr));
@@ -81,14 +87,14 @@ std::shared_ptr<const std::map<std::string, Animation>> parse_animations(const j
                 anim.tracks.push_back(std::move(track));
             }
         }
-        if (r.has("calls")) {
-            if (!r.raw("calls").is_array()) r.fail("calls", "must be a list of [time, method]");
-            for (const auto& k : r.raw("calls")) {
+        if (const json* calls = r.at("calls")) {
+            if (!calls->is_array()) r.fail("calls", "must be a list of [time, method]");
+            for (const auto& k : *calls) {
                 if (!k.is_array() || k.size() != 2 || !k[0].is_number() || !k[1].is_string()) r.fail("calls", "must be a list of [time, method]");
                 anim.calls.push_back({key_time(k[0], anim.calls.empty() ? 0.0 : anim.calls.back().time, r, "calls"), k[1].get<std::string>()});
             }
         }
-        (*lib)[name] = std::move(anim);
+        lib->insert_or_assign(name, std::move(anim));
     }
     return lib;
 }

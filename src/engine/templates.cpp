@@ -24,15 +24,18 @@ const LogicRegistry::Entry* LogicRegistry::find(const std::string& kind) const {
 namespace {
 
 // The record a path leads to from record `from` ("a/b", ".." steps up), or -1.
-int record_at(const std::vector<TemplateRecord>& recs, int from, const std::string& path) {
+int record_at(const std::vector<TemplateRecord>& recs, int from, std::string_view path) {
     int cur = from;
-    std::istringstream parts(path);
-    std::string part;
-    while (std::getline(parts, part, '/')) {
+    while (!path.empty()) {
+        const std::size_t slash = path.find('/');
+        const std::string_view part = path.substr(0, slash);
+        path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
         if (part.empty() || part == ".") continue;
         if (part == "..") { cur = recs[static_cast<std::size_t>(cur)].parent; if (cur < 0) return -1; continue; }
         int found = -1;
-        for (int i = 0; i < static_cast<int>(recs.size()); ++i) {
+        // Records lie depth first: a node's subtree follows it, and ends at the first record
+        // whose parent comes before it.
+        for (int i = cur + 1; i < static_cast<int>(recs.size()) && recs[static_cast<std::size_t>(i)].parent >= cur; ++i) {
             if (recs[static_cast<std::size_t>(i)].parent == cur && recs[static_cast<std::size_t>(i)].name == part) { found = i; break; }
         }
         if (found < 0) return -1;
@@ -147,6 +150,85 @@ void check_drawn_sizes(const std::vector<TemplateRecord>& recs) {
     }
 }
 
+// Marks the animation tracks only for the eye, and puts them after the others in each
+// animation. A track is only for the eye when it moves, below its player's parent (its path
+// never climbs out with ".."), a picture that nothing of the battle can read: a picture
+// without logic, with only such pictures below it (no shape, area, body or pointer target
+// moves with it), which no kind of the template names among the parts it needs (the parts
+// its code reads and writes), and which no other player of the template moves.
+void mark_looks(std::vector<TemplateRecord>& recs, const LogicRegistry& registry) {
+    const int n = static_cast<int>(recs.size());
+    auto at = [&](int i) -> TemplateRecord& { return recs[static_cast<std::size_t>(i)]; };
+    // What the battle may read, and then every node above it (records come after their
+    // parents).
+    std::vector<char> read(recs.size(), 0);
+    for (int i = 0; i < n; ++i) {
+        if (at(i).type != NodeType::Sprite || !at(i).logic.empty()) read[static_cast<std::size_t>(i)] = 1;
+        const auto* e = at(i).logic.empty() ? nullptr : registry.find(at(i).logic);
+        if (!e) continue;
+        for (const auto& part : e->needs.parts) {
+            if (const int p = record_at(recs, i, part.path); p >= 0) read[static_cast<std::size_t>(p)] = 1;
+        }
+    }
+    for (int i = n - 1; i > 0; --i) {
+        if (read[static_cast<std::size_t>(i)] && at(i).parent >= 0) read[static_cast<std::size_t>(at(i).parent)] = 1;
+    }
+    auto climbs = [](const std::string& path) {
+        std::size_t from = 0;
+        while (true) {
+            const std::size_t slash = path.find('/', from);
+            if (path.compare(from, slash == std::string::npos ? std::string::npos : slash - from, "..") == 0) return true;
+            if (slash == std::string::npos) return false;
+            from = slash + 1;
+        }
+    };
+    // The node each track of a player moves, and how many players move each node.
+    std::vector<std::vector<std::vector<int>>> targets(recs.size());
+    std::vector<int> movers(recs.size(), 0);
+    for (int k = 0; k < n; ++k) {
+        if (at(k).type != NodeType::Animations || !at(k).animations) continue;
+        std::vector<int> moved;
+        for (const auto& [name, a] : *at(k).animations) {
+            std::vector<int>& ts = targets[static_cast<std::size_t>(k)].emplace_back();
+            for (const auto& track : a.tracks) {
+                const int t = climbs(track.node) ? -1 : record_at(recs, at(k).parent, track.node);
+                ts.push_back(t);
+                if (t >= 0 && std::find(moved.begin(), moved.end(), t) == moved.end()) moved.push_back(t);
+            }
+        }
+        for (int t : moved) ++movers[static_cast<std::size_t>(t)];
+    }
+    for (int k = 0; k < n; ++k) {
+        if (targets[static_cast<std::size_t>(k)].empty()) continue;
+        auto look = [&](const Animation::Track& track, int t) {
+            return !track.node.empty() && t >= 0 && !read[static_cast<std::size_t>(t)] && movers[static_cast<std::size_t>(t)] == 1;
+        };
+        // Nothing to do when the library says so already (an instance's, marked in its own
+        // template).
+        bool same = true;
+        std::size_t ai = 0;
+        for (const auto& [name, a] : *at(k).animations) {
+            const auto& ts = targets[static_cast<std::size_t>(k)][ai++];
+            for (std::size_t i = 0; i < a.tracks.size(); ++i) same = same && a.tracks[i].look_only == look(a.tracks[i], ts[i]);
+            same = same && std::is_partitioned(a.tracks.begin(), a.tracks.end(), [](const auto& tr) { return !tr.look_only; });
+        }
+        if (same) continue;
+        auto lib = std::make_shared<std::map<std::string, Animation>>(*at(k).animations);
+        ai = 0;
+        for (auto& [name, a] : *lib) {
+            const auto& ts = targets[static_cast<std::size_t>(k)][ai++];
+            for (std::size_t i = 0; i < a.tracks.size(); ++i) a.tracks[i].look_only = look(a.tracks[i], ts[i]);
+            // In their order among themselves: two tracks of one node set it in turn.
+            const auto split = std::stable_partition(a.tracks.begin(), a.tracks.end(), [](const auto& tr) { return !tr.look_only; });
+            a.looks_from = static_cast<std::size_t>(split - a.tracks.begin());
+        }
+        at(k).animations = lib;
+        at(k).sets.push_back([lib = std::shared_ptr<const std::map<std::string, Animation>>(lib)](Node& node) {
+            static_cast<AnimationPlayer&>(node).set_library(lib);
+        });
+    }
+}
+
 }  // namespace
 
 // Reads the nodes of one template into its records, depth-first, parents before children;
@@ -177,7 +259,8 @@ void TemplateLibrary::Builder::add(const json& j, int parent, const std::string&
     if (depth_of(parent) >= kMaxTemplateDepth) {
         throw AssetError(file_ + ": node under '" + up + "' lies more than " + std::to_string(kMaxTemplateDepth) + " levels deep");
     }
-    const std::string nm = j.contains("name") && j["name"].is_string() ? j["name"].get<std::string>() : "";
+    const auto name_at = j.find("name");
+    const std::string nm = name_at != j.end() && name_at->is_string() ? name_at->get<std::string>() : "";
     const std::string path = up.empty() ? nm : up + "/" + nm;
     const std::string where = file_ + ": node '" + path + "'";
     Reader r(j, where);
@@ -211,17 +294,18 @@ void TemplateLibrary::Builder::add(const json& j, int parent, const std::string&
     PropertyReading reading{r, rec, kind, lib_.registry_, lib_, where};
     read_properties(*schema, reading);
     recs_.push_back(std::move(rec));
-    if (j.contains("children")) {
-        if (!j["children"].is_array()) r.fail("children", "must be a list of nodes");
-        for (const auto& c : j["children"]) add(c, index, path, parent < 0 ? index : owner);
+    if (const json* children = r.at("children")) {
+        if (!children->is_array()) r.fail("children", "must be a list of nodes");
+        for (const auto& c : *children) add(c, index, path, parent < 0 ? index : owner);
     }
 }
 
 // Another template's records, its root taking this node's name and the keys every node takes,
 // which override what that root says.
 void TemplateLibrary::Builder::add_instance(const json& j, const Reader& r, int parent, const std::string& name, const std::string& where) {
-    refuse_unknown_keys(j, {"name", "type", "template", "position", "scale", "rotation", "opacity", "tint", "visible",
-                            "z", "y_sort", "groups", "pause"}, {}, where);
+    static const std::vector<std::string> instance_keys{"name", "type", "template", "position", "scale", "rotation", "opacity",
+                                                        "tint", "visible", "z", "y_sort", "groups", "pause"};
+    refuse_unknown_keys(j, instance_keys, {}, where);
     const SceneTemplate& other = lib_.get(r.string("template"));
     const int base = static_cast<int>(recs_.size());
     if (recs_.size() + other.records_.size() > static_cast<std::size_t>(kMaxTemplateNodes)) {
@@ -249,6 +333,7 @@ void TemplateLibrary::parse(SceneTemplate& t, const std::string& text) {
     check_tracks(t.records_);
     check_drawn_sizes(t.records_);
     check_needs(t.records_, registry_);
+    mark_looks(t.records_, registry_);
 }
 
 std::unique_ptr<Node> SceneTemplate::instantiate() const {
@@ -287,7 +372,15 @@ std::filesystem::path TemplateLibrary::locate(const std::string& folder, const s
         }
     }
     const auto path = *root / folder / file;
-    if (const std::string e = asset_file_problem(*root / folder, path); !e.empty()) throw AssetError(where + ": " + path.string() + ": " + e);
+    const auto dir = *root / folder;
+    auto real = real_folders_.find(dir.native());
+    if (real == real_folders_.end()) {
+        std::error_code ec;
+        std::filesystem::path r = std::filesystem::canonical(dir, ec);
+        if (!ec) real = real_folders_.emplace(dir.native(), std::move(r)).first;
+    }
+    const std::string e = real != real_folders_.end() ? asset_file_problem_in(real->second, path, file) : asset_file_problem(dir, path);
+    if (!e.empty()) throw AssetError(where + ": " + path.string() + ": " + e);
     return path;
 }
 
@@ -341,16 +434,18 @@ const SceneTemplate& TemplateLibrary::get(const std::string& name) {
         throw AssetError("template " + name + " includes itself");
     }
     const auto file = locate("scenes", name + ".json", "scene template '" + name + "'");
-    std::ifstream f(file, std::ios::binary);
+    std::ifstream f(file, std::ios::binary | std::ios::ate);
     if (!f) throw AssetError(file.string() + ": unreadable scene template '" + name + "'");
-    std::stringstream ss;
-    ss << f.rdbuf();
+    const auto size = f.tellg();
+    std::string text(size > 0 ? static_cast<std::size_t>(size) : 0, '\0');
+    f.seekg(0);
+    if (!f.read(text.data(), static_cast<std::streamsize>(text.size()))) throw AssetError(file.string() + ": unreadable scene template '" + name + "'");
     auto t = std::make_unique<SceneTemplate>();
     t->name_ = name;
     t->file_ = file.string();
     loading_.push_back(name);
     try {
-        parse(*t, ss.str());
+        parse(*t, text);
     } catch (const json::exception& e) {
         loading_.pop_back();
         throw AssetError(t->file_ + ": " + plain_json_error(e));

@@ -137,6 +137,9 @@ private:
     // may read.
     std::filesystem::path locate(const std::string& folder, const std::string& file, const std::string& where) const;
     std::vector<std::filesystem::path> roots_;
+    // Each assets folder's real path (links followed), found once: every file of it is
+    // checked against it.
+    mutable std::map<std::string, std::filesystem::path, std::less<>> real_folders_;  // by the folder's path as written
     const LogicRegistry& registry_;
     std::map<std::string, std::unique_ptr<SceneTemplate>> templates_;
     std::map<std::string, std::unique_ptr<Picture>> pictures_;

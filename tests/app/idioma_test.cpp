@@ -74,6 +74,21 @@ TEST_F(Idioma, AMessageIsTheGamesOwnTextForTheBattleAndThePlayersOnScreen) {
     l.set_text(m);
     EXPECT_EQ(l.shown(), "20 waves, this is 3 · Upgrade: Hut");
     EXPECT_EQ(l.text(), "Oleada 3 / 20 · Mejora: Casucha");
+
+    // The same text said again, or as a literal of the same letters, or as a sentence again:
+    // each shows as what it is, whatever it said before.
+    const struct {
+        Message dice;
+        const char* se_ve;
+    } pasos[] = {{Message::said("Casucha"), "Hut"}, {Message::said("Casucha"), "Hut"}, {Message("Casucha"), "Casucha"},
+                 {Message::said("Casucha"), "Hut"}, {m, "20 waves, this is 3 · Upgrade: Hut"}, {m, "20 waves, this is 3 · Upgrade: Hut"}};
+    for (const auto& p : pasos) {
+        if (p.dice == Message::said("Casucha")) l.set_text("Casucha");
+        else l.set_text(p.dice);
+        EXPECT_EQ(l.shown(), p.se_ve);
+        EXPECT_EQ(l.message(), p.dice);
+        EXPECT_EQ(l.text(), p.dice.source());
+    }
 }
 
 TEST_F(Idioma, LinesBreakBetweenWordsAtTheirWidth) {

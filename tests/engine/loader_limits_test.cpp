@@ -37,6 +37,13 @@ struct Folder {
         std::ofstream(dir / "pictures" / "grande.svg") << R"(<svg width="2000" height="100"></svg>)";
         std::ofstream(top / "fuera.svg") << R"(<svg width="10" height="10"></svg>)";
         fs::create_symlink(top / "fuera.svg", dir / "pictures" / "fuera.svg");
+        // A folder of pictures that is a link out of the assets, and one that stays inside.
+        fs::create_directories(top / "afuera");
+        std::ofstream(top / "afuera" / "p.svg") << R"(<svg width="10" height="10"></svg>)";
+        fs::create_symlink(top / "afuera", dir / "pictures" / "afuera");
+        fs::create_directories(dir / "pictures" / "dentro");
+        std::ofstream(dir / "pictures" / "dentro" / "p.svg") << R"(<svg width="10" height="10"></svg>)";
+        fs::create_directory_symlink(dir / "pictures" / "dentro", dir / "pictures" / "atajo");
         std::ofstream(dir / "pictures" / "enorme.svg") << R"(<svg width="10" height="10"></svg>)";
         fs::resize_file(dir / "pictures" / "enorme.svg", kMaxAssetBytes + 1);
         fs::create_symlink(dir / "scenes" / "bucle.json", dir / "scenes" / "bucle.json");
@@ -66,6 +73,7 @@ TEST(LoaderLimits, EveryAssetBeyondALimitIsRefusedNamingTheFileAndTheBound) {
         {"x", node(R"("type": "sprite", "picture": "/dev/zero")"), "'/dev/zero' must be a path inside the pictures folder"},
         {"x", node(R"("type": "sprite", "picture": "../scenes/x.json")"), "must be a path inside the pictures folder, without '..'"},
         {"x", node(R"("type": "sprite", "picture": "fuera.svg")"), "fuera.svg: outside the assets folder"},
+        {"x", node(R"("type": "sprite", "picture": "afuera/p.svg")"), "afuera/p.svg: outside the assets folder"},
         {"x", node(R"("type": "sprite", "picture": "enorme.svg")"), "enorme.svg: larger than 16 MiB"},
         {"x", node(R"("type": "sounds", "samples": {"a": "/etc/passwd"})"), "must be a path inside the sounds folder"},
         {"x", node(R"("type": "sounds", "samples": {"a": "."})"), ": not a regular file"},
@@ -111,6 +119,7 @@ TEST(LoaderLimits, HiddenAndMirroredNodesAndAPictureAtTheLargestDrawnSizeLoad) {
     const Folder f;
     for (const std::string& text : {node(R"("scale": 0)"), node(R"("scale": [1, -0.7])"),
                                    node(R"("type": "sprite", "picture": "grande.svg", "scale": 2)"),
+                                   node(R"("type": "sprite", "picture": "atajo/p.svg")"),  // a link that stays inside
                                    anim(R"("tracks": [{"node": ".", "property": "x", "keys": [[0, 1], [0, 2], [0.5, 3]]}])")}) {
         std::ofstream(f.dir / "scenes" / "x.json") << text;
         prueba::Mundo m;

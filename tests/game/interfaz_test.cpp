@@ -174,3 +174,29 @@ TEST_F(Interfaz, TheNextWavesKindsAndTheStatistics) {
     EXPECT_EQ(texto("estadisticas/linea1"), "Abatidos 1 · Escapados 0");
     EXPECT_EQ(texto("estadisticas/linea2"), "Monedas ganadas 7 · gastadas 115");
 }
+
+// The tooltip is worked out again only when what it shows may change: with the pointer held
+// still, it comes with the menu opening under it, follows the purse and goes with the menu.
+TEST_F(Interfaz, TheTooltipFollowsTheMenuAndThePurseUnderAStillPointer) {
+    e().monedas = 1000;
+    auto* casa = dynamic_cast<atalaya::casucha*>(m.construye("espacio1", "comprar_casucha"));
+    m.frames(1);
+    casa->abre();
+    m.frames(1);
+    const engine::Vec2 aqui = casa->find("botonera/boton5")->global_position();
+    casa->cierra();
+    m.tree.mouse_motion(aqui);
+    m.frames(2);
+    EXPECT_FALSE(ui("globo")->visible()) << "nothing under the pointer";
+    casa->abre();
+    m.frames(1);
+    ASSERT_TRUE(ui("globo")->visible()) << "the menu opened under the still pointer";
+    EXPECT_EQ(texto("globo/titulo"), "Mago");
+    EXPECT_EQ(texto("globo/falta"), "");
+    e().monedas = 25;
+    m.frames(1);
+    EXPECT_EQ(texto("globo/falta"), "Faltan 5 monedas") << "the purse fell short";
+    casa->cierra();
+    m.frames(1);
+    EXPECT_FALSE(ui("globo")->visible()) << "the menu closed";
+}

@@ -118,3 +118,29 @@ TEST_F(Marcador, ThePreviewIsTitledAsTheNextWaveAndItsIconsCarryTheKindsNames) {
     puntero(e().find("interfaz/avance/icono3")->global_position());
     EXPECT_FALSE(ficha()) << "a hidden icon names nothing";
 }
+
+// The card takes a body as far as AGARRE times its shape's radius, in the body's own frame,
+// and no farther, however the body is scaled, mirrored or turned.
+TEST_F(Marcador, AnAttackerIsFoundUpToTheEdgeOfItsReach) {
+    const struct {
+        Vec2 escala;
+        double giro;
+    } casos[] = {{{0.3, 0.3}, 0.0}, {{-0.3, 0.3}, 0.0}, {{0.5, 0.2}, 0.7}, {{1.0, 1.0}, -2.0}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(testing::Message() << c.escala.x << " x " << c.escala.y << ", turned " << c.giro);
+        m.despeja();
+        auto& a = quieto("raso1", {900, 500});
+        a.set_scale(c.escala);
+        a.set_rotation(c.giro);
+        m.frames(1);
+        const auto* forma = a.find_as<engine::Shape>("forma");
+        const engine::Transform t = forma->global_transform();
+        const double alcance = forma->radius * atalaya::marcador::AGARRE;
+        puntero(t.apply({alcance * 0.999, 0}));
+        EXPECT_TRUE(ficha()) << "just within";
+        puntero(t.apply({0, -alcance * 0.999}));
+        EXPECT_TRUE(ficha()) << "just within, across";
+        puntero(t.apply({alcance * 1.001, 0}));
+        EXPECT_FALSE(ficha()) << "just beyond";
+    }
+}

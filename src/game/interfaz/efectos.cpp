@@ -38,14 +38,21 @@ void efectos::suena(const char* nombre) {
 efectos::Visto efectos::mira(const escenario& e) {
     Visto v;
     v.wave = e.laola;
-    for (const auto& c : e.children()) {
-        if (c->is_queued_for_deletion()) continue;
-        if (const auto* t = dynamic_cast<const torre*>(c.get())) {
-            ++v.edificios;
-            v.mejoras += t->cuantosvan - 1;
-        } else if (dynamic_cast<const casucha*>(c.get())) {
-            ++v.edificios;
+    const auto& hijos = e.children();
+    bool iguales = hijos.size() == hijos_.size();
+    for (std::size_t i = 0; iguales && i < hijos.size(); ++i) iguales = hijos[i]->id() == hijos_[i];
+    if (!iguales) {
+        hijos_.clear();
+        clases_.clear();
+        for (const auto& c : hijos) {
+            hijos_.push_back(c->id());
+            clases_.push_back(dynamic_cast<const torre*>(c.get()) ? Hijo::Torre : dynamic_cast<const casucha*>(c.get()) ? Hijo::Casucha : Hijo::Otro);
         }
+    }
+    for (std::size_t i = 0; i < hijos.size(); ++i) {
+        if (clases_[i] == Hijo::Otro || hijos[i]->is_queued_for_deletion()) continue;
+        ++v.edificios;
+        if (clases_[i] == Hijo::Torre) v.mejoras += static_cast<const torre*>(hijos[i].get())->cuantosvan - 1;
     }
     v.reclutas = e.estadisticas.reclutas;
     v.abatidos = e.estadisticas.abatidos;
@@ -58,6 +65,7 @@ efectos::Visto efectos::mira(const escenario& e) {
 // The rules' bank plays its "error" as before, and the trace hears it; the speakers do not:
 // the next frame tells the escape from the refusal.
 void efectos::engancha(escenario& e) {
+    if (reglas_ && reglas_->parent() == &e) return;  // listened to already
     auto* reglas = e.find_as<engine::SoundBank>("sonido");
     if (!reglas || reglas == reglas_.get()) return;
     reglas_ = reglas;

@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/nodes.hpp"
 
@@ -52,8 +53,13 @@ private:
         int wave = 0, edificios = 0, mejoras = 0, reclutas = 0, abatidos = 0, escapados = 0;
         bool derrota = false, victoria = false;
     };
-    static Visto mira(const escenario& e);
+    Visto mira(const escenario& e);
     void engancha(escenario& e);
+    // The battlefield's children as last looked at, by id, and which of them are towers or
+    // huts: they are told apart again only when that list changes.
+    enum class Hijo : unsigned char { Otro, Torre, Casucha };
+    std::vector<engine::NodeId> hijos_;
+    std::vector<Hijo> clases_;
 
     engine::SoundBank* banco_ = nullptr;
     engine::NodeRef<engine::SoundBank> reglas_;  // the rules' bank, once listened to

@@ -57,8 +57,9 @@ void interfaz::ready() {
 }
 
 void interfaz::frame_update(double) {
-    precios();
-    alcance_y_ayuda();
+    const bool nuevos = vigila();
+    precios(nuevos);
+    alcance_y_ayuda(nuevos);
     avance();
     estadisticas();
     efectos_.escucha(esc_);
@@ -121,8 +122,7 @@ bool interfaz::vigila() {
     return true;
 }
 
-void interfaz::precios() {
-    const bool nuevos = vigila();
+void interfaz::precios(bool nuevos) {
     const int monedas = esc_->monedas;
     if (!nuevos && monedas == monedas_vistas_) return;
     monedas_vistas_ = monedas;
@@ -144,8 +144,19 @@ void interfaz::precios() {
 
 // --- tooltips and ranges ---
 
-void interfaz::alcance_y_ayuda() {
+void interfaz::alcance_y_ayuda(bool nuevos) {
     const Vec2 p = tree()->pointer();
+    // What the range and the tooltip show follows from the pointer, the purse, the language
+    // the box is measured in and which of the watched buttons show: while none of them
+    // changes, neither do they, and no button is hover-tested.
+    Vista vista{p, esc_->monedas, engine::language::generation(), {}};
+    vista.botones.reserve(vigilados_.size());
+    for (const Vigilado& v : vigilados_) {
+        const Button* b = v.boton.get();
+        vista.botones.push_back(!b || !v.dueno ? 4 : (b->is_visible_in_tree() ? 2 : 0) | (b->visible() ? 1 : 0));
+    }
+    if (!nuevos && vista_ && vista == *vista_) return;
+    vista_ = std::move(vista);
     auto bajo = [&](const Node* n) {
         const auto* b = static_cast<const Button*>(n);
         return b && b->is_visible_in_tree() && b->contains(p);

@@ -8,7 +8,9 @@
 // shield, and the battle's statistics in the pause screen and under the game-over banner.
 
 #include <array>
+#include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -74,8 +76,8 @@ private:
     bool vigila();  // true when the watched buttons were found again
     const Torre& torre_de(std::string_view kind) const;
     const engine::Picture* icono_de(std::string_view kind) const;
-    void precios();
-    void alcance_y_ayuda();
+    void precios(bool nuevos);
+    void alcance_y_ayuda(bool nuevos);
     void muestra_globo(const Ayuda& a, const engine::Button& b);
     void avance();
     void estadisticas();
@@ -95,6 +97,15 @@ private:
     // The purse the greyed buttons were last set for: only a purchase, an upgrade or a new
     // button changes what they show, and each of those changes the purse or the buttons.
     int monedas_vistas_ = -1;
+    // What the range and the tooltip were last shown for.
+    struct Vista {
+        engine::Vec2 puntero;
+        int monedas = 0;
+        std::uint64_t idioma = 0;
+        std::vector<unsigned char> botones;  // each watched button: shown in the tree (2), itself visible (1)
+        bool operator==(const Vista&) const = default;
+    };
+    std::optional<Vista> vista_;
     mutable std::map<std::string, Torre, std::less<>> torres_;
     mutable std::map<std::string, const engine::Picture*, std::less<>> iconos_;
     efectos efectos_;  // the game's own sounds

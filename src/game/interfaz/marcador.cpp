@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <typeinfo>
 
 #include "engine/scene_tree.hpp"
 #include "game/attackers/atacante.hpp"
@@ -76,12 +77,69 @@ marcador::Ficha marcador::ficha_de(const std::string& kind, int cuantos) {
     return f;
 }
 
+bool marcador::es_atacante(const Node& n) const {
+    const std::type_info* clase = &typeid(n);
+    for (const auto& [c, si] : clases_vistas_) {
+        if (c == clase) return si;
+    }
+    const bool si = dynamic_cast<const atacante*>(&n) != nullptr;
+    clases_vistas_.emplace_back(clase, si);
+    return si;
+}
+
+namespace {
+
+// The Frobenius norm of a node's own turn and scale: no vector grows more under them.
+double crece(const Node& n) { return std::sqrt(n.scale().x * n.scale().x + n.scale().y * n.scale().y); }
+
+// Whether every circle among the shapes of `a` lies surely too far from `q` (the pointer in
+// the frame `a` stands in) to take it, whatever the rounding of the exact test: a point
+// within a circle's reach lies at most |A_a| (|A_f| reach + |offset|) from the unit, with
+// the norms of the unit's and the shape's own scale and turn (|offset| taken as |x| + |y|,
+// which is no less). False whenever it cannot tell.
+bool lejos(const unidad& a, Vec2 q, double agarre) {
+    const double la = crece(a);
+    if (a.scale().x == 0.0 || a.scale().y == 0.0 || !std::isfinite(la)) return false;
+    // Squares, and a slack of sums of sizes: no hypot for the many units far away.
+    const Vec2 o = a.position();
+    const double holgura = 1e-6 * (1.0 + std::abs(q.x) + std::abs(q.y) + std::abs(o.x) + std::abs(o.y));
+    const Vec2 d = q - o;
+    const double d2 = d.x * d.x + d.y * d.y;
+    for (const engine::Shape* f : a.shapes()) {
+        if (f->kind != engine::Shape::Kind::Circle) continue;
+        const double lf = crece(*f);
+        if (f->scale().x == 0.0 || f->scale().y == 0.0 || !std::isfinite(lf)) return false;
+        const Vec2 desvio = f->position();
+        const double alcance = la * (lf * f->radius * agarre + std::abs(desvio.x) + std::abs(desvio.y));
+        const double lindero = alcance * (1.0 + 1e-6) + holgura;
+        if (!(d2 > lindero * lindero)) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 atacante* marcador::atacante_en(Vec2 p) const {
     atacante* arriba = nullptr;
-    for (const auto& c : esc_->fulanos()->children()) {
-        auto* a = dynamic_cast<atacante*>(c.get());
+    const Node* campo = esc_->fulanos();
+    // The pointer in the field's frame, for a first test of each unit that needs no walk up
+    // its ancestors; only where that frame is an ordinary one.
+    const engine::Transform g = campo->global_transform();
+    const double det = g.determinant();
+    const bool rapido = std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(det) && std::abs(det) > 1e-6 && std::abs(det) < 1e6;
+    const Vec2 q = rapido ? g.inverse().apply(p) : Vec2{};
+    for (const auto& c : campo->children()) {
+        // Far from the pointer first, the cheapest test for the many units away from it.
+        const unidad* u = unidad_de(c.get());
+        if (!u || (rapido && lejos(*u, q, AGARRE))) continue;
+        atacante* a = es_atacante(*c) ? static_cast<atacante*>(c.get()) : nullptr;
         if (!a || !esc_->en_pie(a)) continue;
-        const auto* forma = a->find_as<engine::Shape>("forma");
+        // Its "forma", a shape of the body's own: one of the shapes it lists.
+        const Node* f = a->child_named("forma");
+        const engine::Shape* forma = nullptr;
+        for (const engine::Shape* s : a->shapes()) {
+            if (s == f) forma = s;
+        }
         if (!forma || forma->kind != engine::Shape::Kind::Circle) continue;
         // Within its body's circle, in the body's own frame.
         const Vec2 local = forma->global_transform().inverse().apply(p);
@@ -93,12 +151,20 @@ atacante* marcador::atacante_en(Vec2 p) const {
 
 marcador::Ficha marcador::bajo_el_puntero() const {
     const Vec2 p = tree()->pointer();
-    // The preview's icons, while the preview shows.
-    const Node* avance = esc_->find("interfaz/avance");
+    // The preview's icons, while the preview shows; the nodes and the next wave's kinds are
+    // looked up once, and again only when they change.
+    if (!avance_) avance_ = esc_->find("interfaz/avance");
+    const Node* avance = avance_.get();
     if (avance && avance->is_visible_in_tree()) {
-        const auto clases = clases_de(esc_->laola + 1);
+        if (clases_ola_ != esc_->laola + 1) {
+            clases_ola_ = esc_->laola + 1;
+            clases_ = clases_de(clases_ola_);
+        }
+        const auto& clases = clases_;
         for (std::size_t i = 0; i < clases.size(); ++i) {
-            const Node* icono = avance->find("icono" + std::to_string(i + 1));
+            if (iconos_.size() <= i) iconos_.resize(i + 1);
+            if (!iconos_[i]) iconos_[i] = avance->find("icono" + std::to_string(i + 1));
+            const Node* icono = iconos_[i].get();
             if (!icono || !icono->visible()) break;
             const Vec2 d = p - icono->global_position();
             if (std::abs(d.x) <= ICONO && std::abs(d.y) <= ICONO) return ficha_de(clases[i].first, clases[i].second);

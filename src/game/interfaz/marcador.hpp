@@ -5,6 +5,9 @@
 // the next wave's kinds in the preview beside the next-wave shield.
 
 #include <string>
+#include <typeinfo>
+#include <utility>
+#include <vector>
 
 #include "engine/logic.hpp"
 #include "engine/nodes.hpp"
@@ -43,6 +46,9 @@ public:
 private:
     void cuenta_olas();
     Ficha bajo_el_puntero() const;
+    // Whether `n` is an attacker, asked once of each class the field's units come in: a cast
+    // of every unit every frame would cost more than all the rest of the card.
+    bool es_atacante(const engine::Node& n) const;
 
     escenario* esc_ = nullptr;
     engine::Label* oleada_ = nullptr;
@@ -50,6 +56,12 @@ private:
     engine::Label* titulo_ = nullptr;
     engine::Label* linea_ = nullptr;
     int ola_escrita_ = -1;
+    mutable std::vector<std::pair<const std::type_info*, bool>> clases_vistas_;
+    // The preview, its icons and the kinds of the wave it shows.
+    mutable engine::NodeRef<engine::Node> avance_;
+    mutable std::vector<engine::NodeRef<engine::Node>> iconos_;
+    mutable int clases_ola_ = -1;
+    mutable std::vector<std::pair<std::string, int>> clases_;
 };
 
 }  // namespace atalaya
