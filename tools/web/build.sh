@@ -106,4 +106,8 @@ cmake --build build-web -j"$trabajos" >>"$log" 2>&1 || falla "building the game"
 for f in atalaya.html atalaya.js atalaya.wasm atalaya.data; do
     [ -s "build-web/$f" ] || falla "building the game (no build-web/$f)"
 done
+# What the server sends to a browser that takes gzip.
+for f in atalaya.js atalaya.wasm atalaya.data; do
+    [ "build-web/$f.gz" -nt "build-web/$f" ] || gzip -9 -n -k -f "build-web/$f"
+done
 paso "done: $raiz/build-web/atalaya.html"
