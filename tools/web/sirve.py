@@ -21,7 +21,10 @@ def manejador(raiz, extra):
         def log_message(self, *args):
             pass
 
-        def do_GET(self):
+        def do_HEAD(self):
+            self.do_GET(cuerpo=False)
+
+        def do_GET(self, cuerpo=True):
             ruta = self.path.split("?", 1)[0]
             if ruta == "/":
                 ruta = "/atalaya.html"
@@ -44,7 +47,8 @@ def manejador(raiz, extra):
             self.send_header("Content-Length", str(len(datos)))
             self.send_header("Cache-Control", "no-cache")
             self.end_headers()
-            self.wfile.write(datos)
+            if cuerpo:
+                self.wfile.write(datos)
 
     return Manejador
 
