@@ -64,7 +64,7 @@ def main():
     try:
         servidor = http.server.ThreadingHTTPServer(("127.0.0.1", a.port), manejador(a.root, a.extra))
     except OSError as e:
-        sys.exit(f"tools/web/sirve.py: cannot listen on 127.0.0.1:{a.port}: {e.strerror} (try --port)")
+        sys.exit(f"tools/web/sirve.py: cannot listen on 127.0.0.1:{a.port}: {e.strerror} (another port: --port N; for ./play --web, ATALAYA_WEB_PORT=N)")
     print(f"http://127.0.0.1:{servidor.server_address[1]}/atalaya.html", flush=True)
     try:
         servidor.serve_forever()
