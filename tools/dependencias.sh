@@ -4,10 +4,21 @@
 # sudo). Quiet when all are there. Otherwise apt's and dpkg's whole output goes to a log,
 # ${XDG_CACHE_HOME:-~/.cache}/atalaya/dependencias.log, and the terminal shows the log's name,
 # one progress line and "Packages installed."; when the install fails, the log's last 15 lines.
+# With --web it also installs what the browser build (tools/web/build.sh) and its test need:
+# emscripten, Chromium, node and the tools the libraries' Debian sources build with.
 set -euo pipefail
+web=0
+for a in "$@"; do
+    case $a in
+        --web) web=1 ;;
+        *) echo "tools/dependencias.sh: unknown option '$a' (the only one is --web)" >&2; exit 2 ;;
+    esac
+done
 paquetes=(cmake g++ make pkg-config libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev
           nlohmann-json3-dev fonts-dejavu-core fonts-league-spartan libgtest-dev libbenchmark-dev
           desktop-file-utils appstream xvfb xauth python3-matplotlib gettext build-essential debhelper dpkg-dev fakeroot lintian mandoc)
+[ $web -eq 0 ] || paquetes+=(emscripten nodejs chromium dpkg-dev xz-utils
+                             python3 gzip ca-certificates)
 faltan=()
 for p in "${paquetes[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || faltan+=("$p")

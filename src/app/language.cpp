@@ -1,7 +1,14 @@
 #include "app/language.hpp"
 
 #include <SDL.h>
+#ifdef ATALAYA_OWN_CATALOGUES
+#include <map>
+#include <memory>
+
+#include "app/mo_file.hpp"
+#else
 #include <libintl.h>
+#endif
 
 #include <clocale>
 #include <cstdlib>
@@ -79,6 +86,24 @@ bool speak(const std::string& code, const std::filesystem::path& locale) {
         engine::language::set(atalaya::IDIOMAS[0].codigo, {});
         return false;
     }
+#ifdef ATALAYA_OWN_CATALOGUES
+    // No gettext in this C library: the catalogue is read here, and a sentence it lacks stays
+    // as written, as gettext leaves it.
+    std::shared_ptr<const std::map<std::string, std::string>> sentences;
+    try {
+        sentences = std::make_shared<const std::map<std::string, std::string>>(
+            read_mo(locale / code / "LC_MESSAGES" / (std::string(kDomain) + ".mo")));
+    } catch (const std::exception& e) {
+        std::cerr << "atalaya: " << e.what() << "; the texts stay in Spanish\n";
+        engine::language::set(atalaya::IDIOMAS[0].codigo, {});
+        return false;
+    }
+    engine::language::set(code, [sentences](const std::string& sentence) {
+        const auto it = sentences->find(sentence);
+        return it == sentences->end() || it->second.empty() ? sentence : it->second;
+    });
+    return true;
+#else
     // gettext translates nothing while the messages' locale is "C": the system's own, when it
     // is generated, else C.UTF-8, which every glibc has. LANGUAGE then names the catalogue.
     // Only the messages change: numbers, and everything the battle writes, stay as in "C".
@@ -90,6 +115,7 @@ bool speak(const std::string& code, const std::filesystem::path& locale) {
     textdomain(kDomain);  // also makes gettext forget what it looked up in the last language
     engine::language::set(code, [](const std::string& sentence) { return std::string(dgettext(kDomain, sentence.c_str())); });
     return true;
+#endif
 }
 
 }  // namespace app

@@ -107,7 +107,7 @@ std::string Output::open() {
 std::string Output::close() {
     if (!used()) return {};
     if (to_stdout()) {
-        if (const int e = write_all(STDOUT_FILENO, memory_->view())) return fail(e);
+        if (const int e = write_all(STDOUT_FILENO, memory_->str())) return fail(e);
         return {};
     }
     out_->flush();

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
+#include <cstdlib>
 #include <cstdint>
 #include <cstring>
 #include <charconv>
@@ -54,8 +56,17 @@ constexpr ButtonWord kButtons[] = {{"down", "up", 1}, {"rdown", "rup", 3}, {"mdo
 
 std::string number(double v) {
     char buf[32];
+#if defined(__cpp_lib_to_chars) && __cpp_lib_to_chars >= 201611L
     auto [p, ec] = std::to_chars(buf, buf + sizeof buf, v);
     return std::string(buf, p);
+#else
+    // A standard library without to_chars for doubles (the browser's): the fewest digits that
+    // read back as the same number.
+    for (int digits = 1;; ++digits) {
+        std::snprintf(buf, sizeof buf, "%.*g", digits, v);
+        if (digits == 17 || std::strtod(buf, nullptr) == v) return buf;
+    }
+#endif
 }
 
 }  // namespace

@@ -39,6 +39,7 @@
 #include "app/script_player.hpp"
 #include "app/script_recorder.hpp"
 #include "app/settings_store.hpp"
+#include "app/web.hpp"
 #include "engine/message.hpp"
 #include "engine/nodes.hpp"
 #include "game/battlefield/escenario.hpp"
@@ -74,6 +75,10 @@ class Pacer {
 public:
     // Waits until the next frame is due.
     void wait() {
+#ifdef __EMSCRIPTEN__
+        web::next_frame();  // the browser's frame callback paces the page
+        return;
+#endif
         ++frames_;
         const Uint64 due = origin_ + frames_ * freq_ / kFrames;
         Uint64 now = SDL_GetPerformanceCounter();

@@ -1,13 +1,29 @@
 #include "engine/node.hpp"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <new>
+#include <type_traits>
 
 #include "engine/scene_tree.hpp"
 
 namespace engine {
 
 constinit SlotTableHolder slot_table_holder;
+
+template <class T>
+void SlotTable::Plain<T>::push_back(const T& v) {
+    static_assert(std::is_trivially_copyable_v<T>);
+    if (size_ == capacity_) {
+        const std::size_t grown = capacity_ ? capacity_ * 2 : 64;
+        T* d = static_cast<T*>(std::realloc(static_cast<void*>(data_), grown * sizeof(T)));
+        if (!d) throw std::bad_alloc();
+        data_ = d;
+        capacity_ = grown;
+    }
+    data_[size_++] = v;
+}
 
 NodeId SlotTable::acquire(Node* n) {
     if (slots_.empty()) slots_.push_back({});  // slot 0 is never handed out

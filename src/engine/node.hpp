@@ -7,6 +7,7 @@
 // Nodes are freed only at the end of a frame (queue_free), so a pointer obtained during a
 // frame stays valid until that frame ends; anything kept longer is a NodeRef.
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -57,8 +58,28 @@ private:
         Node* node = nullptr;
         std::uint32_t generation = 0;
     };
-    std::vector<Slot> slots_;  // starts empty, so that the table needs no start-up code
-    std::vector<std::uint32_t> free_slots_;
+    // A growing array of plain values that starts empty at compile time on every standard
+    // library (not every one makes std::vector's constructor constexpr); never freed, as the
+    // table is never destroyed.
+    template <class T>
+    class Plain {
+    public:
+        constexpr Plain() = default;
+        std::size_t size() const { return size_; }
+        bool empty() const { return size_ == 0; }
+        T& operator[](std::size_t i) { return data_[i]; }
+        const T& operator[](std::size_t i) const { return data_[i]; }
+        T& back() { return data_[size_ - 1]; }
+        void pop_back() { --size_; }
+        void push_back(const T& v);
+
+    private:
+        T* data_ = nullptr;
+        std::size_t size_ = 0;
+        std::size_t capacity_ = 0;
+    };
+    Plain<Slot> slots_;  // starts empty, so that the table needs no start-up code
+    Plain<std::uint32_t> free_slots_;
     std::uint64_t next_serial_ = 1;
     std::uint64_t releases_ = 0;
 };

@@ -50,6 +50,10 @@ Rasterizer::Rasterizer(std::vector<const engine::Picture*> order, unsigned worke
     for (const engine::Picture* p : order) {
         if (entries_.emplace(p, Entry{}).second) order_.push_back(p);
     }
+#ifdef ATALAYA_NO_THREADS
+    (void)workers;
+    return;
+#endif
     workers = std::max(1u, workers);
     for (unsigned i = 0; i < workers; ++i) workers_.emplace_back([this] { work(); });
 }
@@ -78,28 +82,38 @@ Rasterizer::~Rasterizer() {
 void Rasterizer::work() {
     const ThreadCleanup cleanup;
     std::unique_lock lk(mutex_);
-    while (!stop_) {
-        while (next_ < order_.size() && entries_[order_[next_]].state != State::Pending) ++next_;
-        if (next_ == order_.size()) return;
-        const engine::Picture* p = order_[next_++];
-        Entry& e = entries_[p];  // map nodes stay put while others are added or changed
-        e.state = State::InHand;
-        lk.unlock();
-        Rasterized r;
-        std::string error;
-        try {
-            r = rasterize(*p);
-        } catch (const std::exception& ex) {
-            error = ex.what();
-        }
-        lk.lock();
-        e.r = r;
-        e.error = std::move(error);
-        e.state = State::Ready;
-        ready_.push_back(p);
-        ++done_;
-        changed_.notify_all();
+    while (!stop_ && work_one(lk)) {
     }
+}
+
+void Rasterizer::work_here(Uint64 until) {
+    std::unique_lock lk(mutex_);
+    while (SDL_GetPerformanceCounter() < until && work_one(lk)) {
+    }
+}
+
+bool Rasterizer::work_one(std::unique_lock<std::mutex>& lk) {
+    while (next_ < order_.size() && entries_[order_[next_]].state != State::Pending) ++next_;
+    if (next_ == order_.size()) return false;
+    const engine::Picture* p = order_[next_++];
+    Entry& e = entries_[p];  // map nodes stay put while others are added or changed
+    e.state = State::InHand;
+    lk.unlock();
+    Rasterized r;
+    std::string error;
+    try {
+        r = rasterize(*p);
+    } catch (const std::exception& ex) {
+        error = ex.what();
+    }
+    lk.lock();
+    e.r = r;
+    e.error = std::move(error);
+    e.state = State::Ready;
+    ready_.push_back(p);
+    ++done_;
+    changed_.notify_all();
+    return true;
 }
 
 Rasterized Rasterizer::take(const engine::Picture& p) {

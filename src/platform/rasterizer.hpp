@@ -46,6 +46,9 @@ public:
     std::vector<const engine::Picture*> ready();
     // How many of the pictures are done or given out.
     std::size_t done();
+    // Rasterises pictures on this thread, in order, until the performance counter reaches
+    // `until`: the whole work where there are no threads (ATALAYA_NO_THREADS), which start none.
+    void work_here(Uint64 until);
 
 private:
     enum class State { Pending, InHand, Ready, Taken };
@@ -55,6 +58,8 @@ private:
         std::string error;  // the AssetError's message, when rasterising failed
     };
     void work();
+    // Rasterises the next pending picture, unlocking meanwhile; false when none is left.
+    bool work_one(std::unique_lock<std::mutex>& lk);
 
     std::vector<const engine::Picture*> order_;
     std::map<const engine::Picture*, Entry> entries_;

@@ -2,7 +2,9 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#ifndef ATALAYA_MIXER_LINKED
 #include <dlfcn.h>
+#endif
 
 #include <cstring>
 #include <filesystem>
@@ -47,9 +49,37 @@ struct MixerLibrary {
 
 namespace {
 
+#ifdef ATALAYA_MIXER_LINKED
+// The browser's build links SDL2_mixer in (it has no shared libraries): the functions are
+// looked up by name in this table, behind the same interface as the opened library's.
+struct LinkedFunction {
+    const char* name;
+    void* f;
+};
+#define ATALAYA_MIX(f) LinkedFunction{#f, reinterpret_cast<void*>(&f)}
+const LinkedFunction kLinked[] = {
+    ATALAYA_MIX(Mix_OpenAudio), ATALAYA_MIX(Mix_CloseAudio), ATALAYA_MIX(Mix_AllocateChannels), ATALAYA_MIX(Mix_Volume),
+    ATALAYA_MIX(Mix_LoadWAV_RW), ATALAYA_MIX(Mix_FreeChunk), ATALAYA_MIX(Mix_PlayChannelTimed), ATALAYA_MIX(Mix_RegisterEffect),
+    ATALAYA_MIX(Mix_UnregisterAllEffects), ATALAYA_MIX(Mix_SetPostMix), ATALAYA_MIX(Mix_Playing), ATALAYA_MIX(Mix_LoadMUS),
+    ATALAYA_MIX(Mix_FreeMusic), ATALAYA_MIX(Mix_FadeInMusicPos), ATALAYA_MIX(Mix_FadeOutMusic), ATALAYA_MIX(Mix_HaltMusic),
+    ATALAYA_MIX(Mix_PlayingMusic), ATALAYA_MIX(Mix_FadingMusic), ATALAYA_MIX(Mix_VolumeMusic), ATALAYA_MIX(Mix_GetMusicPosition),
+    ATALAYA_MIX(Mix_GetMusicLoopEndTime), ATALAYA_MIX(Mix_GetMusicLoopLengthTime)};
+#undef ATALAYA_MIX
+int linked_library;  // its address stands for the library
+
+void* find_symbol(void*, const char* name) {
+    for (const LinkedFunction& l : kLinked) {
+        if (std::strcmp(l.name, name) == 0) return l.f;
+    }
+    return nullptr;
+}
+#else
+void* find_symbol(void* lib, const char* name) { return dlsym(lib, name); }
+#endif
+
 template <typename F>
 bool load_symbol(void* lib, F& f, const char* name) {
-    f = reinterpret_cast<F>(dlsym(lib, name));
+    f = reinterpret_cast<F>(find_symbol(lib, name));
     return f != nullptr;
 }
 
@@ -57,6 +87,9 @@ bool load_symbol(void* lib, F& f, const char* name) {
 const MixerLibrary& mixer_library() {
     static const MixerLibrary m = [] {
         MixerLibrary r;
+#ifdef ATALAYA_MIXER_LINKED
+        r.lib = &linked_library;
+#else
         for (const char* file : {"libSDL2_mixer-2.0.so.0", "libSDL2_mixer.so"}) {
             if ((r.lib = dlopen(file, RTLD_NOW | RTLD_LOCAL))) break;
             if (r.error.empty()) r.error = dlerror();
@@ -65,6 +98,7 @@ const MixerLibrary& mixer_library() {
             r.error += " (install libsdl2-mixer-2.0-0)";
             return r;
         }
+#endif
         const bool all = load_symbol(r.lib, r.open_audio, "Mix_OpenAudio") && load_symbol(r.lib, r.close_audio, "Mix_CloseAudio") &&
                          load_symbol(r.lib, r.allocate_channels, "Mix_AllocateChannels") && load_symbol(r.lib, r.volume, "Mix_Volume") &&
                          load_symbol(r.lib, r.load_wav_rw, "Mix_LoadWAV_RW") && load_symbol(r.lib, r.free_chunk, "Mix_FreeChunk") &&
@@ -73,7 +107,9 @@ const MixerLibrary& mixer_library() {
                          load_symbol(r.lib, r.unregister_all_effects, "Mix_UnregisterAllEffects") &&
                          load_symbol(r.lib, r.set_post_mix, "Mix_SetPostMix") && load_symbol(r.lib, r.playing, "Mix_Playing");
         if (!all) {
+#ifndef ATALAYA_MIXER_LINKED
             dlclose(r.lib);
+#endif
             r = MixerLibrary{};
             r.error = "libSDL2_mixer-2.0.so.0 lacks the functions the game plays sound with";
         }
@@ -86,7 +122,7 @@ const MixerLibrary& mixer_library() {
 
 void* mixer_symbol(const char* name) {
     void* lib = mixer_library().lib;
-    return lib ? dlsym(lib, name) : nullptr;
+    return lib ? find_symbol(lib, name) : nullptr;
 }
 
 // Lives on the sound thread between open() and the destructor, which closes the device first.

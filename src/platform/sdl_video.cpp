@@ -153,6 +153,9 @@ void SdlRenderer::upload(double ms) {
     if (!raster_) return;
     const Uint64 freq = SDL_GetPerformanceFrequency();
     const Uint64 end = SDL_GetPerformanceCounter() + static_cast<Uint64>(ms * 1e-3 * static_cast<double>(freq));
+#ifdef ATALAYA_NO_THREADS
+    raster_->work_here(end);
+#endif
     for (const engine::Picture* p : raster_->ready()) {
         if (SDL_GetPerformanceCounter() >= end) break;
         picture_texture(*p);
