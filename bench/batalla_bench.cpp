@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Cost of the game's frames, headless.
 //
 //  BM_BatallaEntera   the whole battle with the next-wave button pressed as soon as it shows

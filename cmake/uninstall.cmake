@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Removes what `cmake --install` put out, as its manifest lists it, and then every folder that
 # removal leaves empty, up to the folder all the installed files share (the prefix), which
 # stays. Run as `cmake --build BUILD --target uninstall`, or

@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The window's benchmark: the real game window on a virtual X server (Xvfb), run by scripts,
 measured from outside (resident memory and processor time from /proc, sampled every 0.1 s)
 and from inside (ATALAYA_FOTOGRAMAS: each shown frame's screen, its work and when it was

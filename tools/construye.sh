@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the game into build/ (RelWithDebInfo), on every core; extra arguments go to
 # `cmake --build`, for example `--target atalaya`. Everything it prints goes to standard
 # error, so that what the game writes on standard output stays the game's. It says one line

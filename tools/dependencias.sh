@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian 12 packages that building, running and testing the game (and checking
 # its desktop files) need, if any is missing (as root through apt-get, otherwise through
 # sudo). Quiet when all are there. Otherwise apt's and dpkg's whole output goes to a log,

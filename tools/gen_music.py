@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Writes the game's music: assets/music/*.ogg, from the score below.
 
 Each piece is written here as notes, saved as a standard MIDI file, rendered with fluidsynth

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Generates Atalaya's sound bank (combat and interface effects) and the
 game's own sounds (the player's actions, the wave start, the battle's end).
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game's icon for the desktop, made from one of the game's own pictures at build time:
 // the picture's SVG made square (its view box widened about its centre, nothing else in the
 // drawing touched), and that square drawn through SDL2_image, exactly as the game draws its

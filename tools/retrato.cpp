@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Contact sheet of unit templates for artists: each kind on its own row, posed at two moments
 // of every animation it has, drawn on the battlefield exactly as the game draws it. With
 // --muerte, each row is the death alone at eight moments from its start to its end.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 /* Rasterises an SVG exactly as the game does (nanosvg inside SDL2_image) and saves it as PNG.
    Usage: svg2png IN.svg OUT.png [WIDTH]   (WIDTH 0 or absent: the picture's own size) */
 #include <SDL.h>

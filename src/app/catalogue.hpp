@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the game is made of, for the tools that plan and weigh battles (the balance tool, the
 // planner): the kinds with their sides, prices, bounties, hut-menu places and upgrades, the

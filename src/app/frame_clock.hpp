@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The frame clock: what one displayed frame runs on the scene tree, for the window and the
 // headless runner alike. A displayed frame is a first frame, with the fixed steps the clock

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One running game: the logic registry, the template library over the assets folder and the
 // scene tree, wired together and opened on a first screen.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The headless runner: the same scene tree, one fixed step and one frame update per frame
 // (the frame clock frame by frame; a window's replay says which frames ran other than one),
 // as fast as the machine allows, with no window and no sound device. Scripted input comes

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The window's language: which one to speak, and gettext's catalogue for it. The headless
 // runner never sets one, so its texts, its reports and its digests are in the game's own

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Atalaya: a tower-defence game. See README.md for the controls and the headless runner.
 
 #include <cerrno>

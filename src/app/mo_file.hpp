@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A compiled gettext catalogue (.mo) read whole, for the builds whose C library has no gettext
 // to read one (the browser's): each original sentence with its translation. Plural forms and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A file the game writes whole or not at all: the headless runner's report, trace and
 // screenshots, and the player's settings.

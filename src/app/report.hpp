@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the headless runner tells about a run: the trace of game events, and the report at the
 // end (the battle's counters, what was spawned, finished and escaped, sounds, a state digest).

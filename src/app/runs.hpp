@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The two ways to run the game: in a window, and headless for tests, benchmarks and tools.
 

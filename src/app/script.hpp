@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Timed input for the headless runner, one event a line:
 //   F click X Y     left button pressed and released at logical screen point (X, Y)

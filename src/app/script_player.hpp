@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Plays a script into a running game: before each frame's fixed step, the events of that
 // frame, and, once auto-next is on, a press of the next-wave button in the first frame

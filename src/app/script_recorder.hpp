@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A window's game as a script (app/script.hpp): the settings it started with, every input the
 // scene tree was given, each in its frame, and the fixed steps of every frame that ran other

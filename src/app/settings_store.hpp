@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Where the player's settings last between games: `settings.json` in the game's folder of the
 // user's data (SDL_GetPrefPath), or in $ATALAYA_SETTINGS_DIR when that is set (tests point it

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The game in a browser page (the WebAssembly build, tools/web/): the window's loop gives the
 // browser its turn at the end of every frame shown, and goes on at the browser's next frame

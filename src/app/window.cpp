@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game in a window: 1280x720 at start, resizable down to 960x540, F11 or Alt+Enter for
 // fullscreen; the logical 1920x1080 screen is scaled to fit with bars and the mouse is mapped
 // into it; the cursor is a hand over what a click would reach. Each frame shown runs on the

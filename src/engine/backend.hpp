@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the scene tree needs from a platform: somewhere to draw and something to play sound.
 // The SDL front-end implements both; the headless runner draws nothing and only counts.

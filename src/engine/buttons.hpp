@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The buttons a player can use now, and where they lie on the screen: for the report, for
 // the code that keeps menus on the screen, and for the tests and the fuzzer that click them.

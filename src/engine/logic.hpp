@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Glue between a game class and the templates: a class lists the methods that templates may
 // call by name (button presses, animation call keys, area reports) once, and Logic<> turns

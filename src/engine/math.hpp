@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Small 2D maths for the scene tree: points, colours and affine transforms.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the player reads, in two languages at once: the game's own (Spanish, as its templates
 // and its code write it) and the player's. A label keeps the first, which is part of the

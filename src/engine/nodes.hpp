@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The kinds of node the scene templates are made of: pictures, labels, rectangles,
 // buttons, click zones, bodies with their shapes, overlap areas, timers, animation players

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The overlap pass: once per fixed step, before the nodes' steps, it places the shapes of the
 // bodies and areas on the screen, finds which of them meet and brings every area's list of

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Memory for nodes. Every node is made and freed through here (Node's own operator new and
 // delete): blocks of one size class come one after another out of large chunks, each block

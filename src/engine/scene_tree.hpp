@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The scene tree: owns the root node, runs frames, frees nodes at the end of a frame,
 // pauses, switches scenes, detects overlaps and routes mouse input.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The player's preferences: how loud, how the window shows, the language, what the player has
 // already been taught. They last from one game to the next where the front-end keeps them; no

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The probes of the files a template names, run when it loads so that a broken picture or
 // sound stops the game at start rather than when it is first shown or played.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Reading the JSON of a scene template: the document, and the fields of one node, with
 // messages that name the file, the node and the field, so that a broken template says where

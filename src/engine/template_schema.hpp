@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The node types a template can hold, each read through a table of its properties. A row
 // names the keys one property takes, reads them from the template (refusing what is wrong,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Scene templates: node trees stored as JSON under assets/scenes/<name>.json, parsed once
 // into flat, immutable records and instantiated as many times as needed. A registry maps

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Registers every kind of the game with the template loader, with what each kind needs of
 // its template, and the collision layers and the sound bank the templates name.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The last stage of the sound: the effects and the music summed in floating point, then a
 // soft limiter, so that however many blows land together nothing reaches full scale. Below

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Drawing the scene tree with no display: SDL's offscreen video driver and software renderer,
 // into a 1920x1080 texture that can be saved as a PNG.

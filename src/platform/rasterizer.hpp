@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Turning SVG pictures into pixels ahead of need. Rasterising is most of what a screen's first
 // frame would otherwise cost (the battle's took about 0.3 s), so worker threads go through the

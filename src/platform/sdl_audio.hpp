@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Sound for the scene tree: SDL2_mixer when a sound device opens, otherwise silence.
 // Either way every sample is loaded and checked, so a broken file stops the game at once.

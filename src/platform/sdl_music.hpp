@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Music through SDL2_mixer's music stream: one track at a time, faded out before the next
 // fades in. A track that changes only its layer (the same bars in another arrangement) comes

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Drawing the scene tree with SDL2: SVG pictures rasterised once through SDL2_image and kept
 // as textures, text rendered once per string through SDL2_ttf, rectangles and discs as geometry.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The game's window on the desktop: a smallest size, an icon, fullscreen that also works with
 // no window manager, and the logical 1920x1080 picture kept fitted into what the window really

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Turned and mirrored copies of textures, for SDL's software renderer. There every
 // SDL_RenderCopyEx scales and turns a new surface (about half a millisecond a sprite), while a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The balance of the game, shown by whole battles through the headless runner: an undefended
 // battle is lost early, one archers tower alone does not hold, and the checked-in strategy
 // holds all twenty waves with every coin accounted for.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The frame clock: in real time a shown frame runs the fixed steps its time has made due, at
 // most five after a stall, then the whole frames that fast-forward asks for; frame by frame
 // every frame runs one fixed step, whatever the speed asked.

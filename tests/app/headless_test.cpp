@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game binary's command line and headless runner, run as a player's tools would run it.
 
 #include <gtest/gtest.h>

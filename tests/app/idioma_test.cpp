@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game in two languages: sentences with blanks filled in either, labels that keep the
 // game's own text for the battle and show the player's, lines broken to a width, the
 // language the system asks for, and the real English catalogue on the real screens.

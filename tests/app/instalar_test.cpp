@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game as a desktop installs it: `cmake --install` into a fresh prefix, then the installed
 // binary run from an unrelated folder, finding its data beside itself and nowhere else.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The catalogue reader of the builds without gettext (the browser's): it reads the real
 // compiled English catalogue to the same translations as gettext, and refuses what is not a
 // catalogue with the file's name.

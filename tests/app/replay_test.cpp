@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Replays: a window's game as a script (its down, up, steps and set lines), written and read
 // back, and a game played in a real window (on a virtual X server) played again headless to
 // the same report and trace.

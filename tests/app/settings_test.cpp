@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The player's settings: kept in a folder of their own between games, defaults for a broken
 // file (told, and left as it is), and never read or written by the headless runner.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The windowed game: with no display it refuses at once, before opening anything, and says
 // what to do instead; the headless runner needs no display at all.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Animations (value tracks, call keys once per cycle, restart on play), mouse input and what is
 // under the pointer, and the template loader's errors.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Overlap areas: enter and leave reports (also on removal), the listing order, masks.
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The loader's limits: what a template, picture or sound may be before it is refused at start,
 // each refusal naming the file, the field where there is one, and the bound.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Animation tracks only for the eye: which the loader marks, and that setting them only when
 // the tree is drawn or hashed leaves every picture and the digest as setting them at every
 // step would.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The scene tree's semantics: frees at the end of the frame, weak references, groups, the
 // order of a frame, pause and scene switching.
 

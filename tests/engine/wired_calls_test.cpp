@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Calls that a template wires to a kind's methods by name, with a text bound to them
 // (["compra", "torre_arqueros"]), and the loader's refusals of calls that do not fit the method.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A melee defender posted on the road holds it: the attackers that walk that lane past its
 // post are engaged before they get past it, as barracks soldiers are in every game of the kind.
 

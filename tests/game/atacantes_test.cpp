@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The attackers, built by the spawner from their real templates and driven frame by frame
 // against test defenders.
 

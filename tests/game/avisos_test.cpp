@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the battle tells the player where it happens, none of which changes a rule or the
 // battle's digest: coins where an attacker falls, a heart where one escapes, a defender's
 // reach, the first steps' hints, and the pause button that also goes on.

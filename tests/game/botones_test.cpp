@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every button of a building's menus lies on the screen and is reached by a real click at its
 // centre, on every one of the twelve slots, with the next-wave shield showing: the slot's build
 // menu, the hut, its recruiting menu, and a tower with its upgrade button.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The lanes and the walking step.
 
 #include <gtest/gtest.h>

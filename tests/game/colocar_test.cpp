@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Posting a paid recruit, as the player lives it: its area takes every click inside it, above
 // whatever lies under it; a ghost of the recruit and a hint follow the pointer; and a click on
 // the open ground closes an open menu but leaves a paid recruit waiting.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The defenders, recruited through a real hut or put on the field from their real templates,
 // and driven frame by frame against still test walkers and real attackers.
 

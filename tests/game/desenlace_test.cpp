@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How a battle ends, as the player is told it: the victory panel and its stars, the game-over
 // panel that keeps the battlefield's clicks, their buttons, and the statistics clock. Driven
 // through the real battle scene, with real clicks where a player would click.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The player's buildings, bought and used through their buttons in the real battle scene: build
 // slots and their menu, towers with their upgrades and marksmen, and the hut.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game's own sounds, heard where the speakers are: a sink that records what reaches it,
 // frame by frame, under a real battle driven through its buttons.
 #include <gtest/gtest.h>

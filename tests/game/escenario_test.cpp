@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The battlefield controller, driven through the real battle scene.
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The tooltip of every button that sells something, on every slot: its texts lie inside its
 // box as SDL_ttf measures them, none over another or over the coin, the box on the screen and
 // clear of the buttons of the menu it serves; in every language the game speaks.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the battle shows and the shortcuts the player has, none of which changes a rule:
 // keys through the buttons' operations, fast-forward, the pause on focus loss, the sound
 // settings, tooltips, ranges, greyed purchases, the next wave's kinds and the statistics.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The HUD beside the lives and coins: the wave counter, the preview's title, and the card
 // under the pointer for an attacker on the field or a kind of the next wave.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The music each screen asks for, through a sink that records every change of track or
 // layer: the title theme on the intro and the title, the battle theme in battle with its tense
 // layer while ten attackers or more are on the field or in the last three waves, and the cues

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The wave timetable and the wave clock.
 
 #include <gtest/gtest.h>

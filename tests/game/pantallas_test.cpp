@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The intro and the title screen.
 
 #include <gtest/gtest.h>

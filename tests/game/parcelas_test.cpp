@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A plot takes one building for good, even when the player's clicks come faster than the
 // frames: the presses of one frame all arrive before the menu and the plot are freed at its
 // end. (Found by the fuzzer, seed 19: the purchase pressed twice in one frame.)

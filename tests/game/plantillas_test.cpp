@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The loader refuses every broken template, picture and sound at start, naming the file and
 // what is wrong: each fixture folder under tests/assets/rotas holds one asset broken in one way.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The four projectiles: launch, flight, hit, after-effect and end.
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Leaving a battle: the back button asks first while the battle is in progress, and leaves at
 // once when it is over.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The two faces the labels draw with are found through the search path, and a missing one
 // stops the game at start with the file and the package to install.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The mix's last stage: a quiet mix passes untouched, a pile of loud blows never reaches
 // full scale, and the gain comes back once they have rung out.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pictures rasterised ahead: the order follows the screens as the game shows them, and what
 // the workers hand over is the same picture, pixel for pixel, whether it was ready, in a
 // worker's hands or not reached yet; a picture that cannot be read fails where it is drawn.

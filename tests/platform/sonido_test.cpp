@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Sound through SDL2_mixer: the library is opened with the sound device, so a run that never
 // opens one (the headless runner, the tests, the tools) never maps it; once opened, a sample
 // loaded from the game's bank reaches the device. SDL's disk driver stands in for a sound card

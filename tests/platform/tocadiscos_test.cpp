@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The music through SDL2_mixer, captured by SDL's disk driver: a track plays, its other layer
 // takes over with no more than a dip, no track fades to silence, and the next track comes in after it.
 

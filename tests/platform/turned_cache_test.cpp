@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Turned and mirrored sprites through SDL's software renderer: drawn from the turned copies they
 // look as SDL's own turning draws them, in a battle too, and a tiny budget keeps the copies
 // within it without changing what is drawn.

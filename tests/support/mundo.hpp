@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A game world for tests: the real templates (plus the fixtures under tests/assets), the
 // scene tree, silent sound and a record of every traced game event.

@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The balance tool: plays families of plausible players against the battle, on every core,
 through the headless runner, and tells how they fare.
 

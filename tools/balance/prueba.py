@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The balance tool's test: a small sample of battles, run through the tool as the README
 shows it, with --check; then its outputs are read back. Fails when the tool breaks (a battle
 that does not run, an accounting identity broken, an output missing or unreadable) and when

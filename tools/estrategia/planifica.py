@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Writes the strategy script tools/estrategia/estrategia.txt: a defence that holds all the
 waves, for the test suite and the benchmark.
 

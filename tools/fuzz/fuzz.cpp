@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The fuzzer: seeded random scripts played in process against the real templates, the battle
 // checked after every frame (vigia.hpp), then each script replayed from its text through the
 // headless runner's script player, which must give the same state hash frame for frame.

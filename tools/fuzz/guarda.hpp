@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The fuzzer's guard on the buttons, as a player's clicks find them. Every button that takes
 // input lies wholly on the 1920x1080 screen, and a click at its centre reaches it, unless what

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The fuzzer's restless player. From a seed it decides, frame by frame and looking at what the
 // screen offers at that moment, what to do next, and writes it as a script line of the

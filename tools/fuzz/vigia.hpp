@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The fuzzer's watch: it reads the trace of the game's events, keeps the battle's books from
 // it, and after every frame checks the battle against them. Counts start again with each

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 import math, random, sys
 from lanes import LANES, road_dist, seg_dist
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The asset-mutation fuzzer: copies of the real assets, each spoilt by one seeded corruption of
 // a template, picture or sound, are played by the game headless (a short battle with a build,
 // a recruit and a screenshot, so that loading, instantiating and drawing all see the spoilt

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Writes docs/captura.png, the README's picture of a battle: the strategy script
 # (tools/estrategia/estrategia.txt) played headless up to frame 82620 of its battle, in wave 20,
 # when the hut's three knights at the gate fight a minotaur and a rhinoceros, the troglodytes

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the game for the browser into build-web/: atalaya.html (our page, tools/web/atalaya.html),
 # atalaya.js, atalaya.wasm and atalaya.data (the assets, the catalogues and the fonts).
 # Debian 12's emscripten has no sources for its SDL2 ports and would fetch them from the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // hypot() for the browser's build, to the last bit as the desktop's C library gives it: the
 // game's distances (engine::Vec2::length) go into every battle's state, so a run in the page
 // only ends with the desktop's digest if they are the same numbers. emscripten's C library

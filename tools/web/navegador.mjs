@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Plays a script of the game's in the page, in Debian's headless Chromium, through the DevTools
 // protocol: loads URL (the page in its test mode), waits for the game's report, then writes
 // it, a screenshot of the page and the page's figures (the first frame's time after the page

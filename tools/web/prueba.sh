@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The browser test: plays tests/web/guion.txt (the intro skipped, the title's start button, two
 # towers bought in the battle) in the page, in Debian's headless Chromium, and checks that the
 # page's report equals the headless runner's for the same script, hash included.

@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Serves build-web/ on 127.0.0.1 for the browser: the right MIME types (application/wasm above
 all), gzip where the browser takes it (the .gz copies build.sh writes beside each file), no
 caching, so a rebuild is seen at the next load. Prints the page's address on standard output.

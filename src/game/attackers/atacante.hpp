@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The common attacker: an enemy unit of group "malos" that walks its lane towards the exit,
 // stops to fight a defender that comes into its contact area, takes blows through its armour,

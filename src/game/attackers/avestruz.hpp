@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The ostrich: fast, light-armoured, strikes without a sound; always on lane 3.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The imp: walks with the flyers' group, halts in front of a defender that is not fighting
 // but never strikes, and has no re-examination timer.

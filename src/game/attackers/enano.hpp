@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The dwarf: quick with its knife; it has no re-examination timer, so it engages only
 // defenders that come into its contact area.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The sorcerer: the one attacker that fights at range. It stops for a defender in its
 // contact area (its casting range) when it has no live target, and at each release moment of

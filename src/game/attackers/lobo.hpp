@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The wolf: the fastest attacker; it engages on contact only a defender that is not already
 // fighting, strikes without a sound and has no re-examination timer.

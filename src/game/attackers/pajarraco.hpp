@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The big ugly bird: a true flyer that passes over everything and never strikes.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The second private soldier: shows no health bar when it engages, only once it is hit.
 

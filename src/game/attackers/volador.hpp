@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The true flyers (dragonfly, bat, big bird): members of "voladores" that fly their whole
 // lane without ever stopping, fighting or listening to their contact area, and play no

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The catalogue of the game's kinds, read from the kinds themselves: every class that
 // describes itself (a static CLASE with its name) is registered with the template loader and

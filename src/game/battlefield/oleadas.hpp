@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The wave timetable, waves 2 to 20, as constant data: each wave's button time and its
 // entries (time, attacker kind, lane argument) in firing order. Times are in schedule units;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Leaving a battle through the back button. While the battle is in progress the button asks
 // first, on a panel of its own with "Sí, salir" and "No, seguir"; Esc answers no. The panel

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The unit core: what attackers and defenders share. A unit is a moving body of one side,
 // with health and armour, a health bar, a contact area, an opponent (`pegandole_a`), the

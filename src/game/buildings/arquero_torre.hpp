@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The archer on an archers tower: shoots arrows; it forgets a lost target but goes on shooting,
 // and waits for a new attacker to come in.

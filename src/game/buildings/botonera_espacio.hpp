@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The build menu over a slot. Each of its purchase buttons is bound in the template to the
 // building kind it sells (`"on_press": ["compra", "casucha"]`), at the price that kind states;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The hut: where the player recruits defenders. Its button opens the recruiting menu of
 // the kinds that name a place in it (button N of "botonera" recruits the kind at place N), each

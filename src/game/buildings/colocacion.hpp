@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Keeping a building's menus on the screen. A menu is laid out in its template above its
 // building; near the top edge it flips below the building, keeping its distance, and near a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What every building shares: it stands still on the battlefield, on no collision layer and in
 // no group, and reaches the battlefield's operations at principal/escenario.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // An empty build slot on the map. Pressing it opens a build menu over it; once something is
 // built from that menu the slot is gone for good. Its button carries the slot's own name

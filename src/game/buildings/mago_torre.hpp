@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The mage on a magic tower: casts magic balls; it keeps its target until the target is lost or
 // walks out, and then takes the next one inside at once. Its template routes the contact area's

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // How the battlefield and the recruits see the buildings that hold menus and recruits, without
 // knowing their kinds.

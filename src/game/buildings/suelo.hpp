@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The open ground of the battlefield: a click zone under everything else, so that it hears the
 // clicks that reach no button. A left click there closes the open build menu, or the hut's

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The common tower marksman: it stands on its tower, belongs to no group and cannot be hurt.
 // It watches its contact area for attackers, takes one as its target, turns its upper body

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The common tower: it never shoots itself; it places its first marksman at once and sells its
 // upgrades, each adding one more marksman on its platform. Where the marksmen stand is the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The magic tower: its crew casts magic balls; its first mage stands a little higher.
 

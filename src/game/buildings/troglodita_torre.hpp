@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The troglodyte on a troglodytes tower: throws machetes without a sound, and holds on to a
 // dying target until its body is cleared away.

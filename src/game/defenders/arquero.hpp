@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The archer: shoots arrows, turning to its target at every shot; drawn at a third of its size.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The heavier knight: shows its health bar when it engages, strikes its sword at every blow
 // whatever is left of its target, and does not turn on attackers when hit.

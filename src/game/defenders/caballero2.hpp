@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The lighter knight: shows its health bar when it engages, and takes two seconds to fall.
 

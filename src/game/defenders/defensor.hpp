@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The common defender: a unit of group "buenos" that a hut recruits. It walks from the hut's
 // door to the post the player clicked, fights attackers that come into its contact area,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The defenders that fight from a distance, the archer, the mage and the troglodyte: they never
 // run at an attacker but stop where they are and shoot or throw their kind's shot at it, and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The mage: casts magic balls from above its head and takes flyers in its re-examination too.
 

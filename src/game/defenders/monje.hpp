@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The monk: heals. While an attacker is in its contact area it plays "curar" and at each
 // healing frame shares its healing pool among the living defenders around it. It never

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The troglodyte: throws machetes and never strikes hand to hand. Besides its contact area
 // it has the machete area "areamacheta", through which it also takes flying attackers; it

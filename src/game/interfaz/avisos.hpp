@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Notices where the player looks, all of them display only and out of the battle's digest:
 // a floating "+N" of coins where an attacker falls and a heart where one escapes, the reach

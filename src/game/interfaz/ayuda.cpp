@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The tooltip: what it says of a button, from the kinds and their templates, and where it
 // goes. The box grows to its text, measured by the renderer's estimate (a little wider than
 // the faces draw), and stands beside the open menu it serves, never over one of its buttons.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "game/interfaz/desenlace.hpp"
 
 #include "engine/scene_tree.hpp"

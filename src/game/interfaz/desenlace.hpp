@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // How the battle ends, as the player is told it. Neither end stops anything: the battle goes
 // on under its panel until the player leaves it, and both panels offer a fresh battle or the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The game's own sounds, beside the rules' ones: what the player hears for his own actions
 // (building, upgrading, recruiting, a click, a refused press), for each bounty, for an escape

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The figures a tooltip tells of a kind, read from the kind and its template as the battle
 // uses them, so that a retuned template or constant shows at once: damage per blow or shot,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the battle shows the player beyond the battlefield itself, all of it display only and
 // out of the battle's digest: the tooltip of the purchase, recruit or upgrade button under the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The HUD beside the lives and coins, display only: the wave counter ("Oleada 7 / 20", waves
 // numbered as the timetable numbers them, 2 to 20), and a card under the pointer that names

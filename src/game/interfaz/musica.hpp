@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The music the showing screen asks for: the title theme on the intro and the title, the
 // battle theme in battle (its tense layer while TENSOS or more attackers are on the field, or

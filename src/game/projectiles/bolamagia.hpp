@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The magic ball: homes in on its target every step, swells where it hits and keeps riding
 // on the target while it does; past its range it stops, whitens and fades.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The sorcerer's magic ball: flies straight at a defender and is gone at the first one it
 // touches, dying or not, or once past its range.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The arrow: flies straight at where its target stood, sticks in the ground when it misses
 // or hits (its splash growing on a hit), and lies there for 101 steps.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The thrown machete: spins towards where its target stood (clockwise thrown to the right,
 // mirrored and counter-clockwise to the left) and sticks in the ground at a slant; on a hit

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The common projectile: fired by a shooter at one target, attached to the shooter as its
 // child and flying in the shooter's frame, it hurts the units of the other side that touch

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The flight of each projectile kind, one fixed step at a time.
 
 #include "engine/nodes.hpp"

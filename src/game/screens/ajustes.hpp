@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The settings panel, over the title or over the paused battle: the music's and the effects'
 // volumes on sliders (click or drag along them, or their - and + buttons), sound on or off,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The studio intro: two spirals grow one after the other, then turn with four pictures while
 // the studio's letterings rise and the logo fades; it hands over to the title screen in the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The title screen: waits for its start button, shows the loading picture and caption, and
 // one second after the last press switches to the battle.
