@@ -92,6 +92,10 @@ bool is_set(const char* variable) {
     return v && *v;
 }
 
+// When the process started, near enough: set before main runs. With ATALAYA_TIEMPOS set, the
+// first frame presented says how long after it came.
+const std::chrono::steady_clock::time_point kStarted = std::chrono::steady_clock::now();
+
 // With ATALAYA_TIEMPOS set, the drawing of each frame (the scene tree through the renderer, and
 // the present) is timed on the performance counter, and every 300 frames its median and 90th
 // percentile go to standard error with the renderer's name, the window's size in pixels, the units
@@ -294,6 +298,7 @@ private:
     engine::AudioSink* audio_;
     platform::SdlRenderer draw_;
     DrawTimer draw_timer_;
+    bool first_shown_ = false;
     FrameClock frame_clock_{FrameClock::Mode::RealTime};
     Uint64 last_ = 0;  // the performance counter when the last frame was stepped
     Pacer pacer_;
@@ -427,6 +432,11 @@ void GameWindow::draw() {
     draw_.begin_frame({0.05, 0.07, 0.12, 1});
     game_->tree.draw(draw_);
     SDL_RenderPresent(desktop_.renderer);
+    if (!first_shown_ && is_set("ATALAYA_TIEMPOS")) {
+        const std::chrono::duration<double, std::milli> ms = std::chrono::steady_clock::now() - kStarted;
+        std::cerr << "atalaya: first frame " << ms.count() << " ms after start (" << game_->tree.current_scene_name() << ")\n";
+    }
+    first_shown_ = true;
     draw_timer_.stop(game_->tree, draw_);
     draw_.upload(kUploadMs);
     pacer_.wait();
