@@ -9,6 +9,7 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -27,6 +28,7 @@
 #include "app/settings_store.hpp"
 #include "engine/nodes.hpp"
 #include "game/interfaz/musica.hpp"
+#include "platform/frame_recorder.hpp"
 #include "platform/sdl_audio.hpp"
 #include "platform/sdl_window.hpp"
 #include "platform/sdl_video.hpp"
@@ -56,8 +58,8 @@ constexpr double kUploadMs = 4.0;  // ms a frame may spend making textures of pi
 // from now, so a stall is not followed by a burst of quick frames.
 class Pacer {
 public:
-    // Waits until the next frame is due.
-    void wait() {
+    // Waits until the next frame is due; `drawn`, the frame just ended presented a new picture.
+    void wait(bool drawn) {
         ++frames_;
         const Uint64 due = origin_ + frames_ * freq_ / kFrames;
         Uint64 now = SDL_GetPerformanceCounter();
@@ -66,10 +68,12 @@ public:
             frames_ = 0;
             return;
         }
-        // Sleep to within a millisecond of the deadline, to the microsecond (SDL_Delay takes
-        // whole milliseconds), then yield for the rest: a sleep overshoots by a tenth of a
-        // millisecond or so, more on a busy machine, and every yield is spent awake.
-        const Uint64 margin = freq_ / 1000;
+        // Sleep to within a quarter of a millisecond of the deadline, to the microsecond
+        // (SDL_Delay takes whole milliseconds), then yield for the rest: a sleep overshoots by a
+        // tenth of a millisecond or so, more on a busy machine, and every yield is spent awake.
+        // After a frame that showed nothing new, when the next one comes matters less than the
+        // core kept awake: the sleep goes all the way.
+        const Uint64 margin = drawn ? freq_ / 4000 : 0;
         if (now + margin < due) {
             std::this_thread::sleep_for(std::chrono::microseconds((due - margin - now) * 1'000'000 / freq_));
             now = SDL_GetPerformanceCounter();
@@ -284,6 +288,9 @@ private:
     void advance();
     // Draws the frame, presents it and waits until the next one is due.
     void draw();
+    // Sees each event as it comes: what uncovers, resizes or resets the picture on screen
+    // has the next frame drawn whole.
+    static int SDLCALL watch(void* self, SDL_Event* e);
     // Puts the settings into effect: the sound, the window; then keeps them.
     void apply(const engine::Settings& s, bool keep);
     // What the player did to the window itself (F11, a resize) becomes the settings'.
@@ -297,6 +304,9 @@ private:
     platform::SilentAudio silence_;
     engine::AudioSink* audio_;
     platform::SdlRenderer draw_;
+    platform::FrameRecorder recorder_{draw_};
+    std::atomic<bool> spoilt_{true};  // the picture on screen is to be drawn whole
+    SDL_Rect output_{}, view_{};      // the output's size and the viewport when last drawn
     DrawTimer draw_timer_;
     bool first_shown_ = false;
     FrameClock frame_clock_{FrameClock::Mode::RealTime};
@@ -335,6 +345,7 @@ GameWindow::GameWindow(Desktop& desktop, std::unique_ptr<Game> game, const std::
         draw_.set_turned_copies(draw_.turned_copies() && v == "giros");
         draw_.set_scaled_backdrop(v == "fondo");
     }
+    SDL_AddEventWatch(&GameWindow::watch, this);
     game_->tree.set_scene_now(scene);
     // Every picture rasterised ahead, in the order the screens first show them, on the
     // cores the loop leaves free; each texture made in some frame's spare time.
@@ -342,6 +353,7 @@ GameWindow::GameWindow(Desktop& desktop, std::unique_ptr<Game> game, const std::
 }
 
 GameWindow::~GameWindow() {
+    SDL_DelEventWatch(&GameWindow::watch, this);
     if (unsaved_size_) save(game_->tree.settings());
     game_->tree.set_settings_listener({});
     game_->tree.set_audio(nullptr);
@@ -429,9 +441,19 @@ void GameWindow::advance() {
 
 void GameWindow::draw() {
     draw_timer_.start();
-    draw_.begin_frame({0.05, 0.07, 0.12, 1});
-    game_->tree.draw(draw_);
-    SDL_RenderPresent(desktop_.renderer);
+    recorder_.begin();
+    game_->tree.draw(recorder_);
+    // Drawn whole after anything that may have spoilt or moved the picture on screen.
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(desktop_.renderer, &w, &h);
+    SDL_Rect view;
+    SDL_RenderGetViewport(desktop_.renderer, &view);
+    const bool whole = spoilt_.exchange(false) || w != output_.w || h != output_.h || !SDL_RectEquals(&view, &view_);
+    output_ = {0, 0, w, h};
+    view_ = view;
+    // A frame the same as the one on screen is neither drawn nor presented.
+    const bool drawn = recorder_.draw({0.05, 0.07, 0.12, 1}, whole);
+    if (drawn) SDL_RenderPresent(desktop_.renderer);
     if (!first_shown_ && is_set("ATALAYA_TIEMPOS")) {
         const std::chrono::duration<double, std::milli> ms = std::chrono::steady_clock::now() - kStarted;
         std::cerr << "atalaya: first frame " << ms.count() << " ms after start (" << game_->tree.current_scene_name() << ")\n";
@@ -439,7 +461,27 @@ void GameWindow::draw() {
     first_shown_ = true;
     draw_timer_.stop(game_->tree, draw_);
     draw_.upload(kUploadMs);
-    pacer_.wait();
+    pacer_.wait(drawn);
+}
+
+int SDLCALL GameWindow::watch(void* self, SDL_Event* e) {
+    bool spoils = e->type == SDL_RENDER_TARGETS_RESET || e->type == SDL_RENDER_DEVICE_RESET;
+    if (e->type == SDL_WINDOWEVENT) {
+        switch (e->window.event) {
+            case SDL_WINDOWEVENT_SHOWN:
+            case SDL_WINDOWEVENT_EXPOSED:
+            case SDL_WINDOWEVENT_RESIZED:
+            case SDL_WINDOWEVENT_SIZE_CHANGED:
+            case SDL_WINDOWEVENT_MAXIMIZED:
+            case SDL_WINDOWEVENT_RESTORED:
+                spoils = true;
+                break;
+            default:
+                break;
+        }
+    }
+    if (spoils) static_cast<GameWindow*>(self)->spoilt_ = true;
+    return 0;
 }
 
 void GameWindow::apply(const engine::Settings& s, bool keep) {

@@ -116,9 +116,31 @@ SdlRenderer::~SdlRenderer() {
 }
 
 void SdlRenderer::begin_frame(engine::Color clear) {
-    ++frame_;
     SDL_SetRenderDrawColor(r_, to_byte(clear.r), to_byte(clear.g), to_byte(clear.b), 255);
     SDL_RenderClear(r_);
+    begin_frame_in_part();
+}
+
+void SdlRenderer::clear_area(engine::Color clear, const SDL_Rect& area) {
+    SDL_RenderSetClipRect(r_, &area);
+    // A little wider than the clip, which SDL rounds to the output's pixels its own way: every
+    // pixel inside it is cleared.
+    const SDL_Rect fill{area.x - 2, area.y - 2, area.w + 4, area.h + 4};
+    SDL_SetRenderDrawColor(r_, to_byte(clear.r), to_byte(clear.g), to_byte(clear.b), 255);
+    SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
+    SDL_RenderFillRect(r_, &fill);
+    SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
+}
+
+void SdlRenderer::end_areas() { SDL_RenderSetClipRect(r_, nullptr); }
+
+void SdlRenderer::logical_size(int& w, int& h) const {
+    SDL_RenderGetLogicalSize(r_, &w, &h);
+    if (w <= 0 || h <= 0) SDL_GetRendererOutputSize(r_, &w, &h);
+}
+
+void SdlRenderer::begin_frame_in_part() {
+    ++frame_;
     // Forget strings not drawn for a while (counters change, old numbers go).
     if (frame_ % 600 == 0) {
         for (auto it = texts_.begin(); it != texts_.end();) {
@@ -206,7 +228,7 @@ void SdlRenderer::draw_texture(SDL_Texture* tex, double w, double h, const engin
     SDL_RenderCopyExF(r_, tex, nullptr, &dst, -angle, nullptr, flip);
 }
 
-bool SdlRenderer::draw_backdrop(SDL_Texture* tex, const SDL_FRect& dst, const engine::Color& tint, bool opaque) {
+bool SdlRenderer::is_backdrop(const SDL_FRect& dst) const {
     int lw = 0, lh = 0;
     SDL_RenderGetLogicalSize(r_, &lw, &lh);
     if (lw <= 0 || lh <= 0 || std::abs(dst.x) > 0.5f || std::abs(dst.y) > 0.5f || std::abs(dst.w - static_cast<float>(lw)) > 0.5f ||
@@ -215,7 +237,30 @@ bool SdlRenderer::draw_backdrop(SDL_Texture* tex, const SDL_FRect& dst, const en
     }
     float kx = 1.0f, ky = 1.0f;
     SDL_RenderGetScale(r_, &kx, &ky);
-    if (kx == 1.0f && ky == 1.0f) return false;  // drawn 1:1 already
+    return kx != 1.0f || ky != 1.0f;  // else drawn 1:1 already
+}
+
+bool SdlRenderer::copied_as_it_is(double w, double h, const engine::Transform& t) const {
+    engine::Transform m = t;
+    const bool mirrored = m.determinant() < 0;
+    if (mirrored) {
+        m.a = -m.a;
+        m.b = -m.b;
+    }
+    // Turned or mirrored, it is made whole beforehand (a turned copy, or SDL's own turning)
+    // and copied pixel for pixel.
+    if (mirrored || std::abs(engine::rad_to_deg(std::atan2(-m.b, m.a))) >= 1e-9) return true;
+    if (!backdrop_on_ || !no_gpu_) return false;
+    const double sx = std::hypot(m.a, m.b), sy = std::hypot(m.c, m.d);
+    const engine::Vec2 centre = t.apply({w * 0.5, h * 0.5});
+    return is_backdrop(SDL_FRect{static_cast<float>(centre.x - w * sx * 0.5), static_cast<float>(centre.y - h * sy * 0.5),
+                                 static_cast<float>(w * sx), static_cast<float>(h * sy)});
+}
+
+bool SdlRenderer::draw_backdrop(SDL_Texture* tex, const SDL_FRect& dst, const engine::Color& tint, bool opaque) {
+    if (!is_backdrop(dst)) return false;
+    float kx = 1.0f, ky = 1.0f;
+    SDL_RenderGetScale(r_, &kx, &ky);
     // The size SDL gives the rectangle in the output's pixels, worked out as SDL works it out,
     // so that it copies the scaled picture into it pixel for pixel.
     const int w = static_cast<int>(dst.w * kx), h = static_cast<int>(dst.h * ky);

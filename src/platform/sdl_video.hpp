@@ -57,6 +57,21 @@ public:
     void upload(double ms);
 
     void begin_frame(engine::Color clear);
+    // Starts a frame that draws only in some places (clear_area), over what the last frame left.
+    void begin_frame_in_part();
+    // From now on draws only inside `area` (logical pixels), cleared first; end_areas() ends it.
+    void clear_area(engine::Color clear, const SDL_Rect& area);
+    void end_areas();
+    // Whether what is drawn stays on screen from one present to the next: SDL's software
+    // renderer draws into the window's own pixels; a GPU's back buffer is undefined after a present.
+    bool keeps_picture() const { return software_; }
+    // Whether a picture or text of w x h drawn through `t` is copied onto the screen pixel for
+    // pixel (turned beforehand, or the battlefield scaled beforehand), rather than scaled as it
+    // is copied: a clip cuts the first as it cuts the whole, while SDL samples the second
+    // otherwise where a clip cuts it.
+    bool copied_as_it_is(double w, double h, const engine::Transform& t) const;
+    // The logical screen's size (the output's when there is none).
+    void logical_size(int& w, int& h) const;
     void draw_picture(const engine::Picture& p, const engine::Transform& t, const engine::Color& tint) override;
     void draw_picture_added(const engine::Picture& p, const engine::Transform& t, const engine::Color& tint) override;
     void draw_rect(engine::Vec2 size, const engine::Transform& t, const engine::Color& color) override;
@@ -98,6 +113,8 @@ private:
     std::vector<std::string> lines_of(std::string_view text, const engine::TextStyle& style);
     void draw_texture(SDL_Texture* tex, double w, double h, const engine::Transform& t, const engine::Color& tint,
                       bool opaque = false);
+    // Whether `dst` covers the logical screen, scaled to an output of another size.
+    bool is_backdrop(const SDL_FRect& dst) const;
     // The full-screen picture from its copy at the output's size; false when it cannot be.
     bool draw_backdrop(SDL_Texture* tex, const SDL_FRect& dst, const engine::Color& tint, bool opaque);
     void forget_texture(SDL_Texture* tex);
