@@ -18,6 +18,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -215,17 +216,43 @@ int Desktop::init() {
     return 0;
 }
 
+// Whether the machine has a GPU to draw with: on Linux every GPU driver gives it a render node.
+bool has_gpu() {
+#ifdef __linux__
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator("/dev/dri", ec)) {
+        if (e.path().filename().string().starts_with("renderD")) return true;
+    }
+    return false;
+#else
+    return true;
+#endif
+}
+
 SDL_Renderer* Desktop::create_renderer() {
-    SDL_Renderer* r = SDL_CreateRenderer(window, -1, 0);
+    if (is_set("SDL_RENDER_DRIVER")) return SDL_CreateRenderer(window, -1, 0);  // a driver asked for by name is kept
     // OpenGL drawn by the CPU (Mesa's llvmpipe and kin, as on a machine with no GPU driver or
     // under Xvfb) costs several cores for what SDL's own software renderer draws on part of one
     // (the idle battle, measured under Xvfb: about 150% of a core against 40% at 1280x720, 270%
-    // against 30% at 1920x1080).
-    if (r && !is_set("SDL_RENDER_DRIVER") && platform::gl_without_gpu(r)) {  // a driver asked for by name is kept
-        SDL_DestroyRenderer(r);
-        r = nullptr;
+    // against 30% at 1920x1080). With no GPU, SDL's software renderer from the start: trying
+    // OpenGL first would cost a tenth of a second or more for a renderer thrown away. With a
+    // GPU, its renderer is tried once and kept unless the CPU draws it after all (a virtual
+    // display such as Xvfb).
+    int software = -1;
+    bool accelerated = false;
+    for (int i = 0; i < SDL_GetNumRenderDrivers(); ++i) {
+        SDL_RendererInfo info;
+        if (SDL_GetRenderDriverInfo(i, &info) != 0) continue;
+        if (std::string_view(info.name) == "software") software = i;
+        else if (info.flags & SDL_RENDERER_ACCELERATED) accelerated = true;
     }
-    return r ? r : SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    if (accelerated && has_gpu()) {
+        if (SDL_Renderer* r = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED)) {
+            if (!platform::gl_without_gpu(r)) return r;
+            SDL_DestroyRenderer(r);
+        }
+    }
+    return SDL_CreateRenderer(window, software, SDL_RENDERER_SOFTWARE);
 }
 
 int Desktop::open(const std::filesystem::path& assets, const engine::Settings& settings) {
