@@ -9,6 +9,7 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
@@ -50,6 +51,9 @@ const char* key_name(SDL_Keycode k) {
         default: return nullptr;
     }
 }
+
+// The screens, each with pictures of its own: the intro, the title and the battle.
+constexpr std::array<const char*, 3> kScreens = {"eltejon", "splash", "principal"};
 
 constexpr double kUploadMs = 4.0;  // ms a frame may spend making textures of pictures rasterised ahead
 
@@ -336,6 +340,7 @@ private:
     SDL_Rect output_{}, view_{};      // the output's size and the viewport when last drawn
     DrawTimer draw_timer_;
     bool first_shown_ = false;
+    std::string screen_;  // the screen the textures are for
     FrameClock frame_clock_{FrameClock::Mode::RealTime};
     Uint64 last_ = 0;  // the performance counter when the last frame was stepped
     Pacer pacer_;
@@ -374,9 +379,6 @@ GameWindow::GameWindow(Desktop& desktop, std::unique_ptr<Game> game, const std::
     }
     SDL_AddEventWatch(&GameWindow::watch, this);
     game_->tree.set_scene_now(scene);
-    // Every picture rasterised ahead, in the order the screens first show them, on the
-    // cores the loop leaves free; each texture made in some frame's spare time.
-    draw_.prepare(game_->library.pictures_from(scene), std::clamp(std::thread::hardware_concurrency(), 2u, 4u) - 1);
 }
 
 GameWindow::~GameWindow() {
@@ -468,6 +470,14 @@ void GameWindow::advance() {
 
 void GameWindow::draw() {
     draw_timer_.start();
+    if (const std::string& now = game_->tree.current_scene_name(); now != screen_) {
+        // Textures for what this screen can show only: its pictures rasterised ahead, in the
+        // order it first shows them, on the cores the loop leaves free, each texture made in
+        // some frame's spare time; the last screen's let go.
+        screen_ = now;
+        draw_.show_only(game_->library.pictures_from(screen_, {kScreens.begin(), kScreens.end()}),
+                        std::clamp(std::thread::hardware_concurrency(), 2u, 4u) - 1);
+    }
     recorder_.begin();
     game_->tree.draw(recorder_);
     // Drawn whole after anything that may have spoilt or moved the picture on screen.

@@ -241,6 +241,14 @@ bool FrameRecorder::draw(engine::Color clear, bool whole) {
     out_.logical_size(screen_w_, screen_h_);
     std::vector<SDL_Rect> places;
     const bool some = !whole && drawn_once_ && changes(places);
+    if (out_.preparing()) {
+        // The pictures this frame draws before those it does not, while they are rasterised ahead.
+        std::vector<const engine::Picture*> pictures;
+        for (std::size_t i = 0; i < count_; ++i) {
+            if (calls_[i].picture) pictures.push_back(calls_[i].picture);
+        }
+        out_.hurry(pictures);
+    }
     if (some && places.empty()) {
         ++skipped_;
     } else if (some && out_.keeps_picture()) {

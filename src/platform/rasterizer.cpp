@@ -125,6 +125,23 @@ Rasterized Rasterizer::take(const engine::Picture& p) {
     return r;
 }
 
+void Rasterizer::hurry(const std::vector<const engine::Picture*>& pictures) {
+    std::lock_guard lk(mutex_);
+    std::vector<const engine::Picture*> first;
+    for (const engine::Picture* p : pictures) {
+        auto it = entries_.find(p);
+        if (it == entries_.end() || it->second.state != State::Pending) continue;
+        if (std::find(first.begin(), first.end(), p) == first.end()) first.push_back(p);
+    }
+    if (first.empty()) return;
+    // The ones before next_ are all done or in hand: the rest follow the hurried ones.
+    for (std::size_t i = next_; i < order_.size(); ++i) {
+        if (std::find(first.begin(), first.end(), order_[i]) == first.end()) first.push_back(order_[i]);
+    }
+    order_.resize(next_);
+    order_.insert(order_.end(), first.begin(), first.end());
+}
+
 std::vector<const engine::Picture*> Rasterizer::ready() {
     std::lock_guard lk(mutex_);
     return ready_;

@@ -42,10 +42,14 @@ public:
     // else rasterised here. Each picture is given out once; a later call rasterises it anew.
     // Throws AssetError as `rasterize` does.
     Rasterized take(const engine::Picture& p);
+    // Those of `pictures` no worker has come to yet go before every other: a frame is about
+    // to draw them.
+    void hurry(const std::vector<const engine::Picture*>& pictures);
     // The pictures rasterised and not yet taken, in the order they were done.
     std::vector<const engine::Picture*> ready();
-    // How many of the pictures are done or given out.
+    // How many of the pictures are done or given out, of how many.
     std::size_t done();
+    std::size_t size() const { return entries_.size(); }
 
 private:
     enum class State { Pending, InHand, Ready, Taken };

@@ -5,7 +5,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 #include <string_view>
+
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include "engine/templates.hpp"
 
@@ -171,8 +176,39 @@ void SdlRenderer::prepare(std::vector<const engine::Picture*> order, unsigned wo
     raster_ = std::make_unique<Rasterizer>(std::move(order), workers);
 }
 
+void SdlRenderer::show_only(std::vector<const engine::Picture*> pictures, unsigned workers) {
+    raster_.reset();  // the last screen's, once the pictures in the workers' hands are done
+    const std::set<const engine::Picture*> shown(pictures.begin(), pictures.end());
+    for (auto it = pictures_.begin(); it != pictures_.end();) {
+        if (shown.count(it->first)) {
+            ++it;
+            continue;
+        }
+        forget_texture(it->second.tex);
+        SDL_DestroyTexture(it->second.tex);
+        it = pictures_.erase(it);
+    }
+    for (auto& [k, t] : texts_) {
+        forget_texture(t.tex);
+        SDL_DestroyTexture(t.tex);
+    }
+    texts_.clear();
+#ifdef __GLIBC__
+    malloc_trim(0);  // what the last screen's pixels took goes back to the system
+#endif
+    prepare(std::move(pictures), workers);
+}
+
+void SdlRenderer::hurry(const std::vector<const engine::Picture*>& pictures) {
+    if (raster_) raster_->hurry(pictures);
+}
+
 void SdlRenderer::upload(double ms) {
     if (!raster_) return;
+    if (raster_->done() == raster_->size() && raster_->ready().empty()) {  // all made
+        raster_.reset();
+        return;
+    }
     const Uint64 freq = SDL_GetPerformanceFrequency();
     const Uint64 end = SDL_GetPerformanceCounter() + static_cast<Uint64>(ms * 1e-3 * static_cast<double>(freq));
     for (const engine::Picture* p : raster_->ready()) {

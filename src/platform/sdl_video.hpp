@@ -52,6 +52,13 @@ public:
     // pictures themselves go (the template library that owns them), or a worker reads freed
     // memory. Pictures drawn later are rasterised on the spot.
     void stop_preparing() { raster_.reset(); }
+    // A new screen shows, and it may show `pictures` only: the textures of every other picture
+    // go, with their turned and scaled copies, and those of the texts drawn so far; `pictures`
+    // are rasterised ahead from now on (prepare).
+    void show_only(std::vector<const engine::Picture*> pictures, unsigned workers);
+    // A frame is about to draw `pictures`: those still to be rasterised ahead are done first.
+    void hurry(const std::vector<const engine::Picture*>& pictures);
+    bool preparing() const { return raster_ != nullptr; }
     // Makes textures of pictures already rasterised, for about `ms` milliseconds at most: spare
     // time at the end of a frame, so that the first frame that shows them has nothing left to do.
     void upload(double ms);
