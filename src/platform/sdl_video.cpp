@@ -146,6 +146,7 @@ void SdlRenderer::logical_size(int& w, int& h) const {
 
 void SdlRenderer::begin_frame_in_part() {
     ++frame_;
+    turned_cache_.next_frame();
     // Forget strings not drawn for a while (counters change, old numbers go).
     if (frame_ % 600 == 0) {
         for (auto it = texts_.begin(); it != texts_.end();) {
@@ -251,7 +252,7 @@ void SdlRenderer::draw_texture(SDL_Texture* tex, double w, double h, const engin
             // Down to the whole pixel, as SDL places its own turned sprites. SDL truncates the
             // rectangle it is given once scaled: a quarter pixel past the whole pixel keeps it there.
             auto logical = [](double px, double k) { return static_cast<float>((px + (px < 0 ? -0.25 : 0.25)) / k); };
-            const double x = std::floor(centre.x * kx - g->w * 0.5), y = std::floor(centre.y * ky - g->h * 0.5);
+            const double x = std::floor(centre.x * kx - g->box_w * 0.5) + g->x, y = std::floor(centre.y * ky - g->box_h * 0.5) + g->y;
             const SDL_FRect box{logical(x, kx), logical(y, ky), logical(g->w, kx), logical(g->h, ky)};
             SDL_SetTextureColorMod(g->tex, to_byte(tint.r), to_byte(tint.g), to_byte(tint.b));
             SDL_SetTextureAlphaMod(g->tex, to_byte(tint.a));
