@@ -55,6 +55,8 @@ const char* key_name(SDL_Keycode k) {
 // The screens, each with pictures of its own: the intro, the title and the battle.
 constexpr std::array<const char*, 3> kScreens = {"eltejon", "splash", "principal"};
 
+constexpr long kMostCopiesMb = 4096;  // ATALAYA_COPIAS_MB's greatest
+
 constexpr double kUploadMs = 4.0;  // ms a frame may spend making textures of pictures rasterised ahead
 
 // Paces the loop at 60 frames a second on the performance counter. Frame n is due n/60 s
@@ -180,6 +182,7 @@ public:
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
     std::optional<platform::WindowFrame> window_frame;
+    std::optional<std::size_t> copies_budget;  // bytes, from ATALAYA_COPIAS_MB
 
 private:
     SDL_Renderer* create_renderer();
@@ -217,6 +220,19 @@ int Desktop::init() {
     }
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    // ATALAYA_COPIAS_MB=N caps what the turned copies take at N MiB. The cache holds what the
+    // frames draw, so the cap only matters where they draw a great many; a smaller one saves
+    // memory at the price of copies made again.
+    if (const char* mb = std::getenv("ATALAYA_COPIAS_MB"); mb && *mb) {
+        char* end = nullptr;
+        const long n = std::strtol(mb, &end, 10);
+        if (*end || n < 0 || n > kMostCopiesMb) {
+            std::cerr << "atalaya: ATALAYA_COPIAS_MB must be a whole number of MiB from 0 to " << kMostCopiesMb << ", not '"
+                      << std::string(mb).substr(0, 40) << "'\n";
+            return 2;
+        }
+        copies_budget = static_cast<std::size_t>(n) << 20;
+    }
     return 0;
 }
 
@@ -377,6 +393,7 @@ GameWindow::GameWindow(Desktop& desktop, std::unique_ptr<Game> game, const std::
         draw_.set_turned_copies(draw_.turned_copies() && v == "giros");
         draw_.set_scaled_backdrop(v == "fondo");
     }
+    if (desktop.copies_budget) draw_.turned_cache().set_budget(*desktop.copies_budget);
     SDL_AddEventWatch(&GameWindow::watch, this);
     game_->tree.set_scene_now(scene);
 }
