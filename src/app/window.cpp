@@ -14,6 +14,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <future>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -56,6 +57,9 @@ const char* key_name(SDL_Keycode k) {
 constexpr std::array<const char*, 3> kScreens = {"eltejon", "splash", "principal"};
 
 constexpr long kMostCopiesMb = 4096;  // ATALAYA_COPIAS_MB's greatest
+
+// Threads that rasterise pictures ahead: the cores the loop leaves free, up to three.
+unsigned kWorkers() { return std::clamp(std::thread::hardware_concurrency(), 2u, 4u) - 1; }
 
 constexpr double kUploadMs = 4.0;  // ms a frame may spend making textures of pictures rasterised ahead
 
@@ -317,8 +321,9 @@ engine::AudioSink* choose_audio(platform::MixerAudio& mixer, platform::SilentAud
 // frame run on the frame clock in real time, then drawn and paced at 60 frames a second.
 class GameWindow {
 public:
+    // `first_pictures`: the first screen's, rasterised ahead already.
     GameWindow(Desktop& desktop, std::unique_ptr<Game> game, const std::filesystem::path& assets, const std::string& scene,
-               SettingsStore& store, RunSettings& run);
+               SettingsStore& store, RunSettings& run, std::unique_ptr<platform::Rasterizer> first_pictures);
     GameWindow(const GameWindow&) = delete;
     GameWindow& operator=(const GameWindow&) = delete;
     ~GameWindow();
@@ -369,7 +374,8 @@ private:
 };
 
 GameWindow::GameWindow(Desktop& desktop, std::unique_ptr<Game> game, const std::filesystem::path& assets,
-                       const std::string& scene, SettingsStore& store, RunSettings& run)
+                       const std::string& scene, SettingsStore& store, RunSettings& run,
+                       std::unique_ptr<platform::Rasterizer> first_pictures)
     : desktop_(desktop),
       window_frame_(*desktop.window_frame),
       audio_(choose_audio(mixer_, silence_)),
@@ -396,6 +402,8 @@ GameWindow::GameWindow(Desktop& desktop, std::unique_ptr<Game> game, const std::
     if (desktop.copies_budget) draw_.turned_cache().set_budget(*desktop.copies_budget);
     SDL_AddEventWatch(&GameWindow::watch, this);
     game_->tree.set_scene_now(scene);
+    draw_.prepare(std::move(first_pictures));
+    screen_ = scene;
 }
 
 GameWindow::~GameWindow() {
@@ -492,8 +500,7 @@ void GameWindow::draw() {
         // order it first shows them, on the cores the loop leaves free, each texture made in
         // some frame's spare time; the last screen's let go.
         screen_ = now;
-        draw_.show_only(game_->library.pictures_from(screen_, {kScreens.begin(), kScreens.end()}),
-                        std::clamp(std::thread::hardware_concurrency(), 2u, 4u) - 1);
+        draw_.show_only(game_->library.pictures_from(screen_, {kScreens.begin(), kScreens.end()}), kWorkers());
     }
     recorder_.begin();
     game_->tree.draw(recorder_);
@@ -583,10 +590,18 @@ void GameWindow::save(const engine::Settings& s) { store_.save(run_.to_keep(s));
 
 int run_window(const Options& o) {
     Desktop desktop;
-    if (const int code = desktop.init()) return code;
-    const auto assets = find_assets();
     // Templates and sounds are checked before the window opens: a broken asset never half-starts.
-    auto game = std::make_unique<Game>(assets);
+    // They load while SDL opens its video.
+    std::filesystem::path assets;
+    auto loading = std::async(std::launch::async, [&assets] {
+        assets = find_assets();
+        return std::make_unique<Game>(assets);
+    });
+    if (const int code = desktop.init()) return code;
+    auto game = loading.get();
+    // The first screen's pictures rasterised from now on, while the window opens.
+    auto first_pictures = platform::prepare_screen(game->library.pictures_from(o.scene, {kScreens.begin(), kScreens.end()}),
+                                                   kWorkers());
     // The player's settings, kept from the last game (never read by the headless runner), with
     // the player options over them for this run.
     SettingsStore store(settings_folder());
@@ -597,7 +612,7 @@ int run_window(const Options& o) {
     if (SDL_QuitRequested()) return 0;  // it gathers the events first
     if (const int code = desktop.open(assets, game->tree.settings())) return code;
     if (SDL_QuitRequested()) return 0;  // it gathers the events first
-    GameWindow(desktop, std::move(game), assets, o.scene, store, run).run();
+    GameWindow(desktop, std::move(game), assets, o.scene, store, run, std::move(first_pictures)).run();
     return 0;
 }
 

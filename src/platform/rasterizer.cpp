@@ -46,6 +46,14 @@ Rasterized rasterize(const engine::Picture& p) {
     return {s, fully_opaque(s)};
 }
 
+std::unique_ptr<Rasterizer> prepare_screen(std::vector<const engine::Picture*> pictures, unsigned workers) {
+    constexpr double kScreenW = 1920.0, kScreenH = 1080.0;  // the logical screen
+    std::stable_partition(pictures.begin(), pictures.end(), [&](const engine::Picture* p) {
+        return p->width * p->raster_scale >= kScreenW && p->height * p->raster_scale >= kScreenH;
+    });
+    return std::make_unique<Rasterizer>(std::move(pictures), workers);
+}
+
 Rasterizer::Rasterizer(std::vector<const engine::Picture*> order, unsigned workers) {
     for (const engine::Picture* p : order) {
         if (entries_.emplace(p, Entry{}).second) order_.push_back(p);
@@ -140,6 +148,12 @@ void Rasterizer::hurry(const std::vector<const engine::Picture*>& pictures) {
     }
     order_.resize(next_);
     order_.insert(order_.end(), first.begin(), first.end());
+}
+
+bool Rasterizer::pending(const engine::Picture& p) {
+    std::lock_guard lk(mutex_);
+    auto it = entries_.find(&p);
+    return it != entries_.end() && it->second.state == State::Pending;
 }
 
 std::vector<const engine::Picture*> Rasterizer::ready() {

@@ -197,11 +197,17 @@ void SdlRenderer::show_only(std::vector<const engine::Picture*> pictures, unsign
 #ifdef __GLIBC__
     malloc_trim(0);  // what the last screen's pixels took goes back to the system
 #endif
-    prepare(std::move(pictures), workers);
+    raster_ = prepare_screen(std::move(pictures), workers);
 }
 
 void SdlRenderer::hurry(const std::vector<const engine::Picture*>& pictures) {
-    if (raster_) raster_->hurry(pictures);
+    if (!raster_) return;
+    raster_->hurry(pictures);
+    // The frame waits for every one of them: this thread makes those no worker has come to
+    // from the last, while the workers take them from the first; then it waits for the rest.
+    for (auto it = pictures.rbegin(); it != pictures.rend(); ++it) {
+        if (!pictures_.count(*it) && raster_->pending(**it)) picture_texture(**it);
+    }
 }
 
 void SdlRenderer::upload(double ms) {

@@ -48,6 +48,8 @@ public:
     // Rasterises `order`'s pictures on `workers` threads from now on, so that a picture's
     // first draw finds its pixels ready (and waits at most for the picture in a worker's hands).
     void prepare(std::vector<const engine::Picture*> order, unsigned workers);
+    // The same, from work begun before the renderer was there (prepare_screen).
+    void prepare(std::unique_ptr<Rasterizer> begun) { raster_ = std::move(begun); }
     // Ends that work, once the pictures in the workers' hands are done: call it before the
     // pictures themselves go (the template library that owns them), or a worker reads freed
     // memory. Pictures drawn later are rasterised on the spot.
