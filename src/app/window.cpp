@@ -12,6 +12,7 @@
 #include <array>
 #include <atomic>
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <future>
@@ -217,6 +218,19 @@ int Desktop::init() {
         return 1;
     }
     initialized_ = true;
+    // SDL learns what the processor can do the first time it is asked, not safely from two
+    // threads at once: asked here, before the threads that rasterise pictures begin to blit (or
+    // the sound's converters may be chosen from a half-made answer).
+    SDL_HasSSE2();
+    // SDL turns SIGINT and SIGTERM into a quit; a file being read when one comes (a template, a
+    // sound, a picture) goes on being read rather than failing half-read.
+    for (const int sig : {SIGINT, SIGTERM}) {
+        struct sigaction a {};
+        if (sigaction(sig, nullptr, &a) == 0 && a.sa_handler != SIG_DFL && a.sa_handler != SIG_IGN) {
+            a.sa_flags |= SA_RESTART;
+            sigaction(sig, &a, nullptr);
+        }
+    }
     if (const char* driver = SDL_GetCurrentVideoDriver();
         !driver || std::string_view(driver) == "offscreen" || std::string_view(driver) == "dummy") {
         std::cerr << kNoDisplay << " (SDL's video driver is " << (driver ? driver : "none") << ")\n";
@@ -371,6 +385,8 @@ private:
     RunSettings& run_;
     bool unsaved_size_ = false;  // the window was resized since the settings were last kept
     std::unique_ptr<Game> game_;  // freed first, while the sound device and the renderer are there
+    // Until the renderer takes it: should starting fail, stopped before the pictures it reads go.
+    std::unique_ptr<platform::Rasterizer> first_pictures_;
 };
 
 GameWindow::GameWindow(Desktop& desktop, std::unique_ptr<Game> game, const std::filesystem::path& assets,
@@ -384,7 +400,8 @@ GameWindow::GameWindow(Desktop& desktop, std::unique_ptr<Game> game, const std::
       store_(store),
       locale_(find_locale(assets)),
       run_(run),
-      game_(std::move(game)) {
+      game_(std::move(game)),
+      first_pictures_(std::move(first_pictures)) {
     game_->tree.set_audio(audio_);
     mixer_.play_music_from(assets.string(), [](const std::string& track, int layer) {
         const atalaya::ArchivoMusica a = atalaya::archivo_de_musica(track, layer);
@@ -402,7 +419,7 @@ GameWindow::GameWindow(Desktop& desktop, std::unique_ptr<Game> game, const std::
     if (desktop.copies_budget) draw_.turned_cache().set_budget(*desktop.copies_budget);
     SDL_AddEventWatch(&GameWindow::watch, this);
     game_->tree.set_scene_now(scene);
-    draw_.prepare(std::move(first_pictures));
+    draw_.prepare(std::move(first_pictures_));
     screen_ = scene;
 }
 

@@ -6,6 +6,11 @@
 #include <cmath>
 #include <exception>
 
+#ifdef __unix__
+#include <pthread.h>
+#include <signal.h>
+#endif
+
 #include "engine/templates.hpp"
 
 namespace platform {
@@ -85,6 +90,12 @@ Rasterizer::~Rasterizer() {
 
 void Rasterizer::work() {
     const ThreadCleanup cleanup;
+#ifdef __unix__
+    // Signals go to the game's own thread, where SDL hears a quit: never here.
+    sigset_t all;
+    sigfillset(&all);
+    pthread_sigmask(SIG_BLOCK, &all, nullptr);
+#endif
     std::unique_lock lk(mutex_);
     while (!stop_) {
         while (next_ < order_.size() && entries_[order_[next_]].state != State::Pending) ++next_;
