@@ -82,6 +82,7 @@ FrameRecorder::Call& FrameRecorder::add(Kind k, const engine::Transform& t, cons
     call.size = {};
     call.text.clear();
     call.boxed = false;
+    call.placed = -1;
     return call;
 }
 
@@ -137,6 +138,15 @@ const SDL_Rect& FrameRecorder::box(Call& c) {
     return c.box;
 }
 
+bool FrameRecorder::alike(Call& now, Call& before) {
+    if (now.same(before)) return true;
+    if (now.kind != Kind::Picture || before.kind != Kind::Picture || now.picture != before.picture) return false;
+    for (Call* c : {&now, &before}) {
+        if (c->placed < 0) c->placed = out_.placement(*c->picture, c->t, c->color, c->at) ? 1 : 0;
+    }
+    return now.placed == 1 && before.placed == 1 && now.at == before.at;
+}
+
 bool FrameRecorder::changes(std::vector<SDL_Rect>& places) {
     // The screen and a margin past it: SDL rounds a clip to the output's pixels by cutting off
     // their fractions, and one that ended on the screen's edge could leave out its last pixels.
@@ -160,7 +170,7 @@ bool FrameRecorder::changes(std::vector<SDL_Rect>& places) {
     const std::size_t n = std::max(count_, last_count_);
     for (std::size_t i = 0; i < n; ++i) {
         const bool now = i < count_, before = i < last_count_;
-        if (now && before && calls_[i].same(last_[i])) continue;
+        if (now && before && alike(calls_[i], last_[i])) continue;
         if (now) changed(calls_[i]);
         if (before) changed(last_[i]);
     }

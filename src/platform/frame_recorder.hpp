@@ -16,10 +16,9 @@
 #include <vector>
 
 #include "engine/backend.hpp"
+#include "platform/sdl_video.hpp"
 
 namespace platform {
-
-class SdlRenderer;
 
 class FrameRecorder : public engine::Renderer {
 public:
@@ -57,10 +56,15 @@ private:
         std::string text;
         SDL_Rect box{};  // where it draws, in logical pixels, once worked out
         bool boxed = false;
+        SdlRenderer::Placement at;  // a picture's, in the output's pixels, once worked out
+        int placed = -1;            // -1 not worked out yet, 0 none (not a plain copy), 1 `at`
         bool same(const Call& o) const;
     };
     Call& add(Kind k, const engine::Transform& t, const engine::Color& c);
     const SDL_Rect& box(Call& c);
+    // Whether two calls leave the same pixels: the same call, or the same picture copied to the
+    // same whole pixels with the same colour (a cloud drifting by a tenth of a pixel a frame).
+    bool alike(Call& now, Call& before);
     void replay(const Call& c);
     // Whether a clip cuts what the call draws as it cuts the whole frame's.
     bool cut_alike(const Call& c) const;

@@ -300,6 +300,27 @@ bool SdlRenderer::copied_as_it_is(double w, double h, const engine::Transform& t
                                  static_cast<float>(w * sx), static_cast<float>(h * sy)});
 }
 
+bool SdlRenderer::placement(const engine::Picture& p, const engine::Transform& t, const engine::Color& tint, Placement& at) const {
+    if (!software_ || copied_as_it_is(p.width, p.height, t)) return false;
+    auto it = pictures_.find(&p);
+    if (it == pictures_.end()) return false;  // its texture, and whether it is opaque, are still to come
+    // The rectangle as draw_texture gives it to SDL, and as SDL scales it (in float) and the
+    // software renderer truncates it.
+    const double sx = std::hypot(t.a, t.b), sy = std::hypot(t.c, t.d);
+    const engine::Vec2 centre = t.apply({p.width * 0.5, p.height * 0.5});
+    const SDL_FRect dst{static_cast<float>(centre.x - p.width * sx * 0.5), static_cast<float>(centre.y - p.height * sy * 0.5),
+                        static_cast<float>(p.width * sx), static_cast<float>(p.height * sy)};
+    float kx = 1.0f, ky = 1.0f;
+    SDL_RenderGetScale(r_, &kx, &ky);
+    at.x = static_cast<int>(dst.x * kx);
+    at.y = static_cast<int>(dst.y * ky);
+    at.w = static_cast<int>(dst.w * kx);
+    at.h = static_cast<int>(dst.h * ky);
+    at.tint = (pack(tint) & ~0xffu) | to_byte(tint.a);
+    at.blended = !(it->second.opaque && tint.a >= 1.0);
+    return true;
+}
+
 bool SdlRenderer::draw_backdrop(SDL_Texture* tex, const SDL_FRect& dst, const engine::Color& tint, bool opaque) {
     if (!is_backdrop(dst)) return false;
     float kx = 1.0f, ky = 1.0f;

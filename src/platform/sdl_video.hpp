@@ -79,6 +79,17 @@ public:
     // is copied: a clip cuts the first as it cuts the whole, while SDL samples the second
     // otherwise where a clip cuts it.
     bool copied_as_it_is(double w, double h, const engine::Transform& t) const;
+    // Where an unturned picture drawn through `t` lands in the output's pixels when SDL's
+    // software renderer copies it, scaled into the rectangle it truncates to whole pixels, and
+    // with what colour and opacity: two draws placed alike leave the same pixels. False for any
+    // other draw (turned, the battlefield's copy, another renderer).
+    struct Placement {
+        int x = 0, y = 0, w = 0, h = 0;
+        std::uint32_t tint = 0;  // the colour and opacity bytes
+        bool blended = true;
+        bool operator==(const Placement&) const = default;
+    };
+    bool placement(const engine::Picture& p, const engine::Transform& t, const engine::Color& tint, Placement& at) const;
     // The logical screen's size (the output's when there is none).
     void logical_size(int& w, int& h) const;
     void draw_picture(const engine::Picture& p, const engine::Transform& t, const engine::Color& tint) override;
