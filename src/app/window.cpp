@@ -60,7 +60,7 @@ constexpr std::array<const char*, 3> kScreens = {"eltejon", "splash", "principal
 constexpr long kMostCopiesMb = 4096;  // ATALAYA_COPIAS_MB's greatest
 
 // Threads that rasterise pictures ahead: the cores the loop leaves free, up to three.
-unsigned kWorkers() { return std::clamp(std::thread::hardware_concurrency(), 2u, 4u) - 1; }
+unsigned raster_workers() { return std::clamp(std::thread::hardware_concurrency(), 2u, 4u) - 1; }
 
 constexpr double kUploadMs = 4.0;  // ms a frame may spend making textures of pictures rasterised ahead
 
@@ -517,7 +517,7 @@ void GameWindow::draw() {
         // order it first shows them, on the cores the loop leaves free, each texture made in
         // some frame's spare time; the last screen's let go.
         screen_ = now;
-        draw_.show_only(game_->library.pictures_from(screen_, {kScreens.begin(), kScreens.end()}), kWorkers());
+        draw_.show_only(game_->library.pictures_from(screen_, {kScreens.begin(), kScreens.end()}), raster_workers());
     }
     recorder_.begin();
     game_->tree.draw(recorder_);
@@ -618,7 +618,7 @@ int run_window(const Options& o) {
     auto game = loading.get();
     // The first screen's pictures rasterised from now on, while the window opens.
     auto first_pictures = platform::prepare_screen(game->library.pictures_from(o.scene, {kScreens.begin(), kScreens.end()}),
-                                                   kWorkers());
+                                                   raster_workers());
     // The player's settings, kept from the last game (never read by the headless runner), with
     // the player options over them for this run.
     SettingsStore store(settings_folder());
