@@ -17,17 +17,22 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <array>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <csignal>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <iostream>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -45,6 +50,7 @@
 #include "engine/nodes.hpp"
 #include "game/battlefield/escenario.hpp"
 #include "game/interfaz/musica.hpp"
+#include "platform/frame_recorder.hpp"
 #include "platform/sdl_audio.hpp"
 #include "platform/sdl_window.hpp"
 #include "platform/sdl_video.hpp"
@@ -66,6 +72,14 @@ const char* key_name(SDL_Keycode k) {
     }
 }
 
+// The screens, each with pictures of its own: the intro, the title and the battle.
+constexpr std::array<const char*, 3> kScreens = {"eltejon", "splash", "principal"};
+
+constexpr long kMostCopiesMb = 4096;  // ATALAYA_COPIAS_MB's greatest
+
+// Threads that rasterise pictures ahead: the cores the loop leaves free, up to three.
+unsigned raster_workers() { return std::clamp(std::thread::hardware_concurrency(), 2u, 4u) - 1; }
+
 constexpr double kUploadMs = 4.0;  // ms a frame may spend making textures of pictures rasterised ahead
 
 // Paces the loop at 60 frames a second on the performance counter. Frame n is due n/60 s
@@ -74,9 +88,10 @@ constexpr double kUploadMs = 4.0;  // ms a frame may spend making textures of pi
 // from now, so a stall is not followed by a burst of quick frames.
 class Pacer {
 public:
-    // Waits until the next frame is due.
-    void wait() {
+    // Waits until the next frame is due; `drawn`, the frame just ended presented a new picture.
+    void wait(bool drawn) {
 #ifdef __EMSCRIPTEN__
+        (void)drawn;
         web::next_frame();  // the browser's frame callback paces the page
         return;
 #endif
@@ -88,10 +103,12 @@ public:
             frames_ = 0;
             return;
         }
-        // Sleep to within a millisecond of the deadline, to the microsecond (SDL_Delay takes
-        // whole milliseconds), then yield for the rest: a sleep overshoots by a tenth of a
-        // millisecond or so, more on a busy machine, and every yield is spent awake.
-        const Uint64 margin = freq_ / 1000;
+        // Sleep to within a quarter of a millisecond of the deadline, to the microsecond
+        // (SDL_Delay takes whole milliseconds), then yield for the rest: a sleep overshoots by a
+        // tenth of a millisecond or so, more on a busy machine, and every yield is spent awake.
+        // After a frame that showed nothing new, when the next one comes matters less than the
+        // core kept awake: the sleep goes all the way.
+        const Uint64 margin = drawn ? freq_ / 4000 : 0;
         if (now + margin < due) {
             std::this_thread::sleep_for(std::chrono::microseconds((due - margin - now) * 1'000'000 / freq_));
             now = SDL_GetPerformanceCounter();
@@ -113,6 +130,10 @@ bool is_set(const char* variable) {
     const char* v = std::getenv(variable);
     return v && *v;
 }
+
+// When the process started, near enough: set before main runs. With ATALAYA_TIEMPOS set, the
+// first frame presented says how long after it came.
+const std::chrono::steady_clock::time_point kStarted = std::chrono::steady_clock::now();
 
 // With ATALAYA_TIEMPOS set, the drawing of each frame (the scene tree through the renderer, and
 // the present) is timed on the performance counter, and every 300 frames its median and 90th
@@ -189,6 +210,7 @@ public:
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
     std::optional<platform::WindowFrame> window_frame;
+    std::optional<std::size_t> copies_budget;  // bytes, from ATALAYA_COPIAS_MB
 
 private:
     SDL_Renderer* create_renderer();
@@ -219,6 +241,19 @@ int Desktop::init() {
         return 1;
     }
     initialized_ = true;
+    // SDL learns what the processor can do the first time it is asked, not safely from two
+    // threads at once: asked here, before the threads that rasterise pictures begin to blit (or
+    // the sound's converters may be chosen from a half-made answer).
+    SDL_HasSSE2();
+    // SDL turns SIGINT and SIGTERM into a quit; a file being read when one comes (a template, a
+    // sound, a picture) goes on being read rather than failing half-read.
+    for (const int sig : {SIGINT, SIGTERM}) {
+        struct sigaction a {};
+        if (sigaction(sig, nullptr, &a) == 0 && a.sa_handler != SIG_DFL && a.sa_handler != SIG_IGN) {
+            a.sa_flags |= SA_RESTART;
+            sigaction(sig, &a, nullptr);
+        }
+    }
     if (const char* driver = SDL_GetCurrentVideoDriver();
         !driver || std::string_view(driver) == "offscreen" || std::string_view(driver) == "dummy") {
         std::cerr << kNoDisplay << " (SDL's video driver is " << (driver ? driver : "none") << ")\n";
@@ -226,20 +261,59 @@ int Desktop::init() {
     }
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    // ATALAYA_COPIAS_MB=N caps what the turned copies take at N MiB. The cache holds what the
+    // frames draw, so the cap only matters where they draw a great many; a smaller one saves
+    // memory at the price of copies made again.
+    if (const char* mb = std::getenv("ATALAYA_COPIAS_MB"); mb && *mb) {
+        char* end = nullptr;
+        const long n = std::strtol(mb, &end, 10);
+        if (*end || n < 0 || n > kMostCopiesMb) {
+            std::cerr << "atalaya: ATALAYA_COPIAS_MB must be a whole number of MiB from 0 to " << kMostCopiesMb << ", not '"
+                      << std::string(mb).substr(0, 40) << "'\n";
+            return 2;
+        }
+        copies_budget = static_cast<std::size_t>(n) << 20;
+    }
     return 0;
 }
 
+// Whether the machine has a GPU to draw with: on Linux every GPU driver gives it a render node.
+bool has_gpu() {
+#ifdef __linux__
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator("/dev/dri", ec)) {
+        if (e.path().filename().string().starts_with("renderD")) return true;
+    }
+    return false;
+#else
+    return true;
+#endif
+}
+
 SDL_Renderer* Desktop::create_renderer() {
-    SDL_Renderer* r = SDL_CreateRenderer(window, -1, 0);
+    if (is_set("SDL_RENDER_DRIVER")) return SDL_CreateRenderer(window, -1, 0);  // a driver asked for by name is kept
     // OpenGL drawn by the CPU (Mesa's llvmpipe and kin, as on a machine with no GPU driver or
     // under Xvfb) costs several cores for what SDL's own software renderer draws on part of one
     // (the idle battle, measured under Xvfb: about 150% of a core against 40% at 1280x720, 270%
-    // against 30% at 1920x1080).
-    if (r && !is_set("SDL_RENDER_DRIVER") && platform::gl_without_gpu(r)) {  // a driver asked for by name is kept
-        SDL_DestroyRenderer(r);
-        r = nullptr;
+    // against 30% at 1920x1080). With no GPU, SDL's software renderer from the start: trying
+    // OpenGL first would cost a tenth of a second or more for a renderer thrown away. With a
+    // GPU, its renderer is tried once and kept unless the CPU draws it after all (a virtual
+    // display such as Xvfb).
+    int software = -1;
+    bool accelerated = false;
+    for (int i = 0; i < SDL_GetNumRenderDrivers(); ++i) {
+        SDL_RendererInfo info;
+        if (SDL_GetRenderDriverInfo(i, &info) != 0) continue;
+        if (std::string_view(info.name) == "software") software = i;
+        else if (info.flags & SDL_RENDERER_ACCELERATED) accelerated = true;
     }
-    return r ? r : SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    if (accelerated && has_gpu()) {
+        if (SDL_Renderer* r = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED)) {
+            if (!platform::gl_without_gpu(r)) return r;
+            SDL_DestroyRenderer(r);
+        }
+    }
+    return SDL_CreateRenderer(window, software, SDL_RENDERER_SOFTWARE);
 }
 
 int Desktop::open(const std::filesystem::path& assets, const engine::Settings& settings) {
@@ -325,8 +399,10 @@ int complain(const std::string& error) {
 // With a script, its input instead, one fixed step a frame but where it says otherwise.
 class GameWindow {
 public:
+    // `first_pictures`: the first screen's, rasterised ahead already.
     GameWindow(Desktop& desktop, std::unique_ptr<Game> game, const std::filesystem::path& assets, const Options& o,
-               std::vector<Event> script, SettingsStore& store, RunSettings& run, RunOutputs& outputs);
+               std::vector<Event> script, SettingsStore& store, RunSettings& run, RunOutputs& outputs,
+               std::unique_ptr<platform::Rasterizer> first_pictures);
     GameWindow(const GameWindow&) = delete;
     GameWindow& operator=(const GameWindow&) = delete;
     ~GameWindow();
@@ -348,10 +424,13 @@ private:
     // Draws the frame and presents it.
     void draw();
     // The pause screen's line about the bug report, and the notice of a replay saved.
-    void draw_notices();
+    void draw_notices(engine::Renderer& r);
     // F9 on the pause screen: the game so far, as a script in the player's data folder.
     void save_replay();
     bool paused_battle() const;
+    // Sees each event as it comes: what uncovers, resizes or resets the picture on screen
+    // has the next frame drawn whole.
+    static int SDLCALL watch(void* self, SDL_Event* e);
     // Puts the settings into effect: the sound, the window; then keeps them.
     void apply(const engine::Settings& s, bool keep);
     // What the player did to the window itself (F11, a resize) becomes the settings'.
@@ -365,11 +444,17 @@ private:
     platform::SilentAudio silence_;
     engine::AudioSink* audio_;
     platform::SdlRenderer draw_;
+    platform::FrameRecorder frame_recorder_{draw_};
+    std::atomic<bool> spoilt_{true};  // the picture on screen is to be drawn whole
+    SDL_Rect output_{}, view_{};      // the output's size and the viewport when last drawn
     DrawTimer draw_timer_;
     FrameLog frame_log_;
     const Options& options_;
     std::optional<ScriptPlayer> player_;  // a scripted window's
     FrameClock frame_clock_;
+    bool first_shown_ = false;
+    bool drawn_ = true;   // the last frame presented a new picture
+    std::string screen_;  // the screen the textures are for
     Uint64 last_ = 0;  // the performance counter when the last frame was stepped
     Pacer pacer_;
     SettingsStore& store_;
@@ -383,10 +468,13 @@ private:
     int notice_frames_ = 0;   // frames shown it still shows
     bool unsaved_size_ = false;  // the window was resized since the settings were last kept
     std::unique_ptr<Game> game_;  // freed first, while the sound device and the renderer are there
+    // Until the renderer takes it: should starting fail, stopped before the pictures it reads go.
+    std::unique_ptr<platform::Rasterizer> first_pictures_;
 };
 
 GameWindow::GameWindow(Desktop& desktop, std::unique_ptr<Game> game, const std::filesystem::path& assets, const Options& o,
-                       std::vector<Event> script, SettingsStore& store, RunSettings& run, RunOutputs& outputs)
+                       std::vector<Event> script, SettingsStore& store, RunSettings& run, RunOutputs& outputs,
+                       std::unique_ptr<platform::Rasterizer> first_pictures)
     : desktop_(desktop),
       window_frame_(*desktop.window_frame),
       audio_(choose_audio(mixer_, silence_)),
@@ -399,7 +487,8 @@ GameWindow::GameWindow(Desktop& desktop, std::unique_ptr<Game> game, const std::
       run_(run),
       outputs_(outputs),
       recorder_(o.scene, game->tree.settings()),
-      game_(std::move(game)) {
+      game_(std::move(game)),
+      first_pictures_(std::move(first_pictures)) {
     engine::SceneTree& tree = game_->tree;
     tree.set_audio(audio_);
     mixer_.play_music_from(assets.string(), [](const std::string& track, int layer) {
@@ -427,13 +516,15 @@ GameWindow::GameWindow(Desktop& desktop, std::unique_ptr<Game> game, const std::
         player_.emplace(std::move(script), clip(o.script == "-" ? std::string("standard input") : o.script, kEchoPath));
         player_->set_listener([this](const Event& e) { recorder_.input(e); });
     }
+    if (desktop.copies_budget) draw_.turned_cache().set_budget(*desktop.copies_budget);
+    SDL_AddEventWatch(&GameWindow::watch, this);
     tree.set_scene_now(o.scene);
-    // Every picture rasterised ahead, in the order the screens first show them, on the
-    // cores the loop leaves free; each texture made in some frame's spare time.
-    draw_.prepare(game_->library.pictures_from(o.scene), std::clamp(std::thread::hardware_concurrency(), 2u, 4u) - 1);
+    draw_.prepare(std::move(first_pictures_));
+    screen_ = o.scene;
 }
 
 GameWindow::~GameWindow() {
+    SDL_DelEventWatch(&GameWindow::watch, this);
     if (unsaved_size_) save(game_->tree.settings());
     game_->tree.set_settings_listener({});
     game_->tree.set_trace({});
@@ -459,7 +550,7 @@ void GameWindow::run() {
             draw_.upload(kUploadMs);
         }
         if (options_.frames > 0 && game_->tree.frame() >= options_.frames) running = false;
-        if (running && !options_.unpaced) pacer_.wait();
+        if (running && !options_.unpaced) pacer_.wait(drawn_);
     }
 }
 
@@ -612,10 +703,32 @@ void GameWindow::advance() {
 
 void GameWindow::draw() {
     draw_timer_.start();
-    draw_.begin_frame({0.05, 0.07, 0.12, 1});
-    game_->tree.draw(draw_);
-    draw_notices();
-    SDL_RenderPresent(desktop_.renderer);
+    if (const std::string& now = game_->tree.current_scene_name(); now != screen_) {
+        // Textures for what this screen can show only: its pictures rasterised ahead, in the
+        // order it first shows them, on the cores the loop leaves free, each texture made in
+        // some frame's spare time; the last screen's let go.
+        screen_ = now;
+        draw_.show_only(game_->library.pictures_from(screen_, {kScreens.begin(), kScreens.end()}), raster_workers());
+    }
+    frame_recorder_.begin();
+    game_->tree.draw(frame_recorder_);
+    draw_notices(frame_recorder_);
+    // Drawn whole after anything that may have spoilt or moved the picture on screen.
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(desktop_.renderer, &w, &h);
+    SDL_Rect view;
+    SDL_RenderGetViewport(desktop_.renderer, &view);
+    const bool whole = spoilt_.exchange(false) || w != output_.w || h != output_.h || !SDL_RectEquals(&view, &view_);
+    output_ = {0, 0, w, h};
+    view_ = view;
+    // A frame the same as the one on screen is neither drawn nor presented.
+    drawn_ = frame_recorder_.draw({0.05, 0.07, 0.12, 1}, whole);
+    if (drawn_) SDL_RenderPresent(desktop_.renderer);
+    if (!first_shown_ && is_set("ATALAYA_TIEMPOS")) {
+        const std::chrono::duration<double, std::milli> ms = std::chrono::steady_clock::now() - kStarted;
+        std::cerr << "atalaya: first frame " << ms.count() << " ms after start (" << game_->tree.current_scene_name() << ")\n";
+    }
+    first_shown_ = true;
     draw_timer_.stop(game_->tree, draw_);
 }
 
@@ -624,7 +737,7 @@ bool GameWindow::paused_battle() const {
     return game_->tree.paused() && c && c->is_visible_in_tree();
 }
 
-void GameWindow::draw_notices() {
+void GameWindow::draw_notices(engine::Renderer& r) {
     const bool paused = paused_battle();
     if (!paused && notice_frames_ == 0) return;
     engine::TextStyle style;
@@ -635,9 +748,9 @@ void GameWindow::draw_notices() {
     const std::string text = notice_frames_ > 0 ? notice_.shown() : engine::_("F9: guardar la repetición para un informe de fallo").shown();
     const engine::Vec2 size = draw_.text_size(text, style);
     const double y = 1040;
-    draw_.draw_rect({size.x + 40, size.y + 16}, engine::Transform::make({960 - size.x / 2 - 20, y - size.y / 2 - 8}, 0, {1, 1}),
-                    {0.0, 0.0, 0.0, 0.6});
-    draw_.draw_text(text, style, engine::Transform::make({960, y}, 0, {1, 1}), {1.0, 0.95, 0.8, 1.0});
+    r.draw_rect({size.x + 40, size.y + 16}, engine::Transform::make({960 - size.x / 2 - 20, y - size.y / 2 - 8}, 0, {1, 1}),
+                {0.0, 0.0, 0.0, 0.6});
+    r.draw_text(text, style, engine::Transform::make({960, y}, 0, {1, 1}), {1.0, 0.95, 0.8, 1.0});
 }
 
 void GameWindow::save_replay() {
@@ -665,6 +778,26 @@ void GameWindow::save_replay() {
     }
     std::cerr << "atalaya: replay of " << frames << " frames saved in " << file.string() << '\n';
     notice_ = engine::_("Repetición guardada en {}", file.string());
+}
+
+int SDLCALL GameWindow::watch(void* self, SDL_Event* e) {
+    bool spoils = e->type == SDL_RENDER_TARGETS_RESET || e->type == SDL_RENDER_DEVICE_RESET;
+    if (e->type == SDL_WINDOWEVENT) {
+        switch (e->window.event) {
+            case SDL_WINDOWEVENT_SHOWN:
+            case SDL_WINDOWEVENT_EXPOSED:
+            case SDL_WINDOWEVENT_RESIZED:
+            case SDL_WINDOWEVENT_SIZE_CHANGED:
+            case SDL_WINDOWEVENT_MAXIMIZED:
+            case SDL_WINDOWEVENT_RESTORED:
+                spoils = true;
+                break;
+            default:
+                break;
+        }
+    }
+    if (spoils) static_cast<GameWindow*>(self)->spoilt_ = true;
+    return 0;
 }
 
 void GameWindow::apply(const engine::Settings& s, bool keep) {
@@ -725,10 +858,18 @@ int run_window(const Options& o) {
         if (const std::string error = s->open(); !error.empty()) return complain(error);
     }
     Desktop desktop;
-    if (const int code = desktop.init()) return code;
-    const auto assets = find_assets();
     // Templates and sounds are checked before the window opens: a broken asset never half-starts.
-    auto game = std::make_unique<Game>(assets);
+    // They load while SDL opens its video.
+    std::filesystem::path assets;
+    auto loading = std::async(std::launch::async, [&assets] {
+        assets = find_assets();
+        return std::make_unique<Game>(assets);
+    });
+    if (const int code = desktop.init()) return code;
+    auto game = loading.get();
+    // The first screen's pictures rasterised from now on, while the window opens.
+    auto first_pictures = platform::prepare_screen(game->library.pictures_from(o.scene, {kScreens.begin(), kScreens.end()}),
+                                                   raster_workers());
     // The player's settings, kept from the last game (never read by the headless runner), with
     // the player options over them for this run. A scripted window is no player's game: it
     // starts from the defaults and what the script sets, as the headless runner does, and
@@ -743,7 +884,7 @@ int run_window(const Options& o) {
     if (SDL_QuitRequested()) return 0;  // it gathers the events first
     if (const int code = desktop.open(assets, game->tree.settings())) return code;
     if (SDL_QuitRequested()) return 0;  // it gathers the events first
-    GameWindow window(desktop, std::move(game), assets, o, std::move(script), store, run, outputs);
+    GameWindow window(desktop, std::move(game), assets, o, std::move(script), store, run, outputs, std::move(first_pictures));
     window.run();
     return window.finish();
 }

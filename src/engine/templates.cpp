@@ -397,10 +397,11 @@ const Picture& TemplateLibrary::picture(const std::string& file, double raster_s
     return *pictures_.emplace(key, std::move(p)).first->second;
 }
 
-std::vector<const Picture*> TemplateLibrary::pictures_from(const std::string& first) {
+std::vector<const Picture*> TemplateLibrary::pictures_from(const std::string& first, const std::set<std::string>& screens) {
     std::vector<const Picture*> order;
     std::set<const Picture*> seen;
     std::set<std::string> visited{first};
+    visited.insert(screens.begin(), screens.end());
     std::deque<std::string> queue{first};
     while (!queue.empty()) {
         const SceneTemplate& t = get(queue.front());
@@ -416,6 +417,7 @@ std::vector<const Picture*> TemplateLibrary::pictures_from(const std::string& fi
             }
         }
     }
+    if (!screens.empty()) return order;
     for (const auto& [key, p] : pictures_) {
         if (seen.insert(p.get()).second) order.push_back(p.get());
     }

@@ -12,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -127,7 +128,9 @@ public:
     // Every picture the library knows, in the order the game first needs them from the screen
     // `first` on: its own, then those of the templates its kinds hand over to or bring out,
     // breadth first; pictures no template reached from it uses come last. Call after load_all.
-    std::vector<const Picture*> pictures_from(const std::string& first);
+    // With `screens`, the pictures of the screen `first` alone: the other screens it hands over
+    // to are not entered, and nothing comes last.
+    std::vector<const Picture*> pictures_from(const std::string& first, const std::set<std::string>& screens = {});
     std::string sound_path(const std::string& file, const std::string& from_template);
 
 private:

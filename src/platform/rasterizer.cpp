@@ -7,6 +7,11 @@
 #include <cmath>
 #include <exception>
 
+#ifdef __unix__
+#include <pthread.h>
+#include <signal.h>
+#endif
+
 #include "engine/templates.hpp"
 
 namespace platform {
@@ -47,6 +52,14 @@ Rasterized rasterize(const engine::Picture& p) {
     return {s, fully_opaque(s)};
 }
 
+std::unique_ptr<Rasterizer> prepare_screen(std::vector<const engine::Picture*> pictures, unsigned workers) {
+    constexpr double kScreenW = 1920.0, kScreenH = 1080.0;  // the logical screen
+    std::stable_partition(pictures.begin(), pictures.end(), [&](const engine::Picture* p) {
+        return p->width * p->raster_scale >= kScreenW && p->height * p->raster_scale >= kScreenH;
+    });
+    return std::make_unique<Rasterizer>(std::move(pictures), workers);
+}
+
 Rasterizer::Rasterizer(std::vector<const engine::Picture*> order, unsigned workers) {
     for (const engine::Picture* p : order) {
         if (entries_.emplace(p, Entry{}).second) order_.push_back(p);
@@ -82,6 +95,12 @@ Rasterizer::~Rasterizer() {
 
 void Rasterizer::work() {
     const ThreadCleanup cleanup;
+#ifdef __unix__
+    // Signals go to the game's own thread, where SDL hears a quit: never here.
+    sigset_t all;
+    sigfillset(&all);
+    pthread_sigmask(SIG_BLOCK, &all, nullptr);
+#endif
     std::unique_lock lk(mutex_);
     while (!stop_ && work_one(lk)) {
     }
@@ -138,6 +157,29 @@ Rasterized Rasterizer::take(const engine::Picture& p) {
     e.r = {};
     if (!e.error.empty()) throw engine::AssetError(e.error);
     return r;
+}
+
+void Rasterizer::hurry(const std::vector<const engine::Picture*>& pictures) {
+    std::lock_guard lk(mutex_);
+    std::vector<const engine::Picture*> first;
+    for (const engine::Picture* p : pictures) {
+        auto it = entries_.find(p);
+        if (it == entries_.end() || it->second.state != State::Pending) continue;
+        if (std::find(first.begin(), first.end(), p) == first.end()) first.push_back(p);
+    }
+    if (first.empty()) return;
+    // The ones before next_ are all done or in hand: the rest follow the hurried ones.
+    for (std::size_t i = next_; i < order_.size(); ++i) {
+        if (std::find(first.begin(), first.end(), order_[i]) == first.end()) first.push_back(order_[i]);
+    }
+    order_.resize(next_);
+    order_.insert(order_.end(), first.begin(), first.end());
+}
+
+bool Rasterizer::pending(const engine::Picture& p) {
+    std::lock_guard lk(mutex_);
+    auto it = entries_.find(&p);
+    return it != entries_.end() && it->second.state == State::Pending;
 }
 
 std::vector<const engine::Picture*> Rasterizer::ready() {

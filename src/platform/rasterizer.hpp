@@ -11,6 +11,7 @@
 #include <condition_variable>
 #include <cstddef>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -30,6 +31,13 @@ struct Rasterized {
 // throws AssetError naming the file when it cannot be read or is not a picture.
 Rasterized rasterize(const engine::Picture& p);
 
+class Rasterizer;
+
+// A screen's pictures rasterised ahead on `workers` threads: its full-screen ones first (the
+// longest to make, and drawn as soon as it shows), then the rest in the order given. Needs no
+// renderer: it may begin before the window opens.
+std::unique_ptr<Rasterizer> prepare_screen(std::vector<const engine::Picture*> pictures, unsigned workers);
+
 class Rasterizer {
 public:
     // Starts `workers` threads (at least one) on `order`; pictures listed twice are done once.
@@ -43,13 +51,19 @@ public:
     // else rasterised here. Each picture is given out once; a later call rasterises it anew.
     // Throws AssetError as `rasterize` does.
     Rasterized take(const engine::Picture& p);
+    // Those of `pictures` no worker has come to yet go before every other: a frame is about
+    // to draw them.
+    void hurry(const std::vector<const engine::Picture*>& pictures);
+    // Whether no worker has come to the picture yet.
+    bool pending(const engine::Picture& p);
     // The pictures rasterised and not yet taken, in the order they were done.
     std::vector<const engine::Picture*> ready();
-    // How many of the pictures are done or given out.
+    // How many of the pictures are done or given out, of how many.
     std::size_t done();
     // Rasterises pictures on this thread, in order, until the performance counter reaches
     // `until`: the whole work where there are no threads (ATALAYA_NO_THREADS), which start none.
     void work_here(Uint64 until);
+    std::size_t size() const { return entries_.size(); }
 
 private:
     enum class State { Pending, InHand, Ready, Taken };

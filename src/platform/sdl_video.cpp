@@ -6,7 +6,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 #include <string_view>
+
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include "engine/templates.hpp"
 
@@ -117,9 +122,32 @@ SdlRenderer::~SdlRenderer() {
 }
 
 void SdlRenderer::begin_frame(engine::Color clear) {
-    ++frame_;
     SDL_SetRenderDrawColor(r_, to_byte(clear.r), to_byte(clear.g), to_byte(clear.b), 255);
     SDL_RenderClear(r_);
+    begin_frame_in_part();
+}
+
+void SdlRenderer::clear_area(engine::Color clear, const SDL_Rect& area) {
+    SDL_RenderSetClipRect(r_, &area);
+    // A little wider than the clip, which SDL rounds to the output's pixels its own way: every
+    // pixel inside it is cleared.
+    const SDL_Rect fill{area.x - 2, area.y - 2, area.w + 4, area.h + 4};
+    SDL_SetRenderDrawColor(r_, to_byte(clear.r), to_byte(clear.g), to_byte(clear.b), 255);
+    SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
+    SDL_RenderFillRect(r_, &fill);
+    SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
+}
+
+void SdlRenderer::end_areas() { SDL_RenderSetClipRect(r_, nullptr); }
+
+void SdlRenderer::logical_size(int& w, int& h) const {
+    SDL_RenderGetLogicalSize(r_, &w, &h);
+    if (w <= 0 || h <= 0) SDL_GetRendererOutputSize(r_, &w, &h);
+}
+
+void SdlRenderer::begin_frame_in_part() {
+    ++frame_;
+    turned_cache_.next_frame();
     // Forget strings not drawn for a while (counters change, old numbers go).
     if (frame_ % 600 == 0) {
         for (auto it = texts_.begin(); it != texts_.end();) {
@@ -150,8 +178,45 @@ void SdlRenderer::prepare(std::vector<const engine::Picture*> order, unsigned wo
     raster_ = std::make_unique<Rasterizer>(std::move(order), workers);
 }
 
+void SdlRenderer::show_only(std::vector<const engine::Picture*> pictures, unsigned workers) {
+    raster_.reset();  // the last screen's, once the pictures in the workers' hands are done
+    const std::set<const engine::Picture*> shown(pictures.begin(), pictures.end());
+    for (auto it = pictures_.begin(); it != pictures_.end();) {
+        if (shown.count(it->first)) {
+            ++it;
+            continue;
+        }
+        forget_texture(it->second.tex);
+        SDL_DestroyTexture(it->second.tex);
+        it = pictures_.erase(it);
+    }
+    for (auto& [k, t] : texts_) {
+        forget_texture(t.tex);
+        SDL_DestroyTexture(t.tex);
+    }
+    texts_.clear();
+#ifdef __GLIBC__
+    malloc_trim(0);  // what the last screen's pixels took goes back to the system
+#endif
+    raster_ = prepare_screen(std::move(pictures), workers);
+}
+
+void SdlRenderer::hurry(const std::vector<const engine::Picture*>& pictures) {
+    if (!raster_) return;
+    raster_->hurry(pictures);
+    // The frame waits for every one of them: this thread makes those no worker has come to
+    // from the last, while the workers take them from the first; then it waits for the rest.
+    for (auto it = pictures.rbegin(); it != pictures.rend(); ++it) {
+        if (!pictures_.count(*it) && raster_->pending(**it)) picture_texture(**it);
+    }
+}
+
 void SdlRenderer::upload(double ms) {
     if (!raster_) return;
+    if (raster_->done() == raster_->size() && raster_->ready().empty()) {  // all made
+        raster_.reset();
+        return;
+    }
     const Uint64 freq = SDL_GetPerformanceFrequency();
     const Uint64 end = SDL_GetPerformanceCounter() + static_cast<Uint64>(ms * 1e-3 * static_cast<double>(freq));
 #ifdef ATALAYA_NO_THREADS
@@ -197,7 +262,7 @@ void SdlRenderer::draw_texture(SDL_Texture* tex, double w, double h, const engin
             // Down to the whole pixel, as SDL places its own turned sprites. SDL truncates the
             // rectangle it is given once scaled: a quarter pixel past the whole pixel keeps it there.
             auto logical = [](double px, double k) { return static_cast<float>((px + (px < 0 ? -0.25 : 0.25)) / k); };
-            const double x = std::floor(centre.x * kx - g->w * 0.5), y = std::floor(centre.y * ky - g->h * 0.5);
+            const double x = std::floor(centre.x * kx - g->box_w * 0.5) + g->x, y = std::floor(centre.y * ky - g->box_h * 0.5) + g->y;
             const SDL_FRect box{logical(x, kx), logical(y, ky), logical(g->w, kx), logical(g->h, ky)};
             SDL_SetTextureColorMod(g->tex, to_byte(tint.r), to_byte(tint.g), to_byte(tint.b));
             SDL_SetTextureAlphaMod(g->tex, to_byte(tint.a));
@@ -210,7 +275,7 @@ void SdlRenderer::draw_texture(SDL_Texture* tex, double w, double h, const engin
     SDL_RenderCopyExF(r_, tex, nullptr, &dst, -angle, nullptr, flip);
 }
 
-bool SdlRenderer::draw_backdrop(SDL_Texture* tex, const SDL_FRect& dst, const engine::Color& tint, bool opaque) {
+bool SdlRenderer::is_backdrop(const SDL_FRect& dst) const {
     int lw = 0, lh = 0;
     SDL_RenderGetLogicalSize(r_, &lw, &lh);
     if (lw <= 0 || lh <= 0 || std::abs(dst.x) > 0.5f || std::abs(dst.y) > 0.5f || std::abs(dst.w - static_cast<float>(lw)) > 0.5f ||
@@ -219,7 +284,51 @@ bool SdlRenderer::draw_backdrop(SDL_Texture* tex, const SDL_FRect& dst, const en
     }
     float kx = 1.0f, ky = 1.0f;
     SDL_RenderGetScale(r_, &kx, &ky);
-    if (kx == 1.0f && ky == 1.0f) return false;  // drawn 1:1 already
+    return kx != 1.0f || ky != 1.0f;  // else drawn 1:1 already
+}
+
+bool SdlRenderer::copied_as_it_is(double w, double h, const engine::Transform& t) const {
+    engine::Transform m = t;
+    const bool mirrored = m.determinant() < 0;
+    if (mirrored) {
+        m.a = -m.a;
+        m.b = -m.b;
+    }
+    // Turned or mirrored, it is made whole beforehand (a turned copy, or SDL's own turning)
+    // and copied pixel for pixel.
+    if (mirrored || std::abs(engine::rad_to_deg(std::atan2(-m.b, m.a))) >= 1e-9) return true;
+    if (!backdrop_on_ || !no_gpu_) return false;
+    const double sx = std::hypot(m.a, m.b), sy = std::hypot(m.c, m.d);
+    const engine::Vec2 centre = t.apply({w * 0.5, h * 0.5});
+    return is_backdrop(SDL_FRect{static_cast<float>(centre.x - w * sx * 0.5), static_cast<float>(centre.y - h * sy * 0.5),
+                                 static_cast<float>(w * sx), static_cast<float>(h * sy)});
+}
+
+bool SdlRenderer::placement(const engine::Picture& p, const engine::Transform& t, const engine::Color& tint, Placement& at) const {
+    if (!software_ || copied_as_it_is(p.width, p.height, t)) return false;
+    auto it = pictures_.find(&p);
+    if (it == pictures_.end()) return false;  // its texture, and whether it is opaque, are still to come
+    // The rectangle as draw_texture gives it to SDL, and as SDL scales it (in float) and the
+    // software renderer truncates it.
+    const double sx = std::hypot(t.a, t.b), sy = std::hypot(t.c, t.d);
+    const engine::Vec2 centre = t.apply({p.width * 0.5, p.height * 0.5});
+    const SDL_FRect dst{static_cast<float>(centre.x - p.width * sx * 0.5), static_cast<float>(centre.y - p.height * sy * 0.5),
+                        static_cast<float>(p.width * sx), static_cast<float>(p.height * sy)};
+    float kx = 1.0f, ky = 1.0f;
+    SDL_RenderGetScale(r_, &kx, &ky);
+    at.x = static_cast<int>(dst.x * kx);
+    at.y = static_cast<int>(dst.y * ky);
+    at.w = static_cast<int>(dst.w * kx);
+    at.h = static_cast<int>(dst.h * ky);
+    at.tint = (pack(tint) & ~0xffu) | to_byte(tint.a);
+    at.blended = !(it->second.opaque && tint.a >= 1.0);
+    return true;
+}
+
+bool SdlRenderer::draw_backdrop(SDL_Texture* tex, const SDL_FRect& dst, const engine::Color& tint, bool opaque) {
+    if (!is_backdrop(dst)) return false;
+    float kx = 1.0f, ky = 1.0f;
+    SDL_RenderGetScale(r_, &kx, &ky);
     // The size SDL gives the rectangle in the output's pixels, worked out as SDL works it out,
     // so that it copies the scaled picture into it pixel for pixel.
     const int w = static_cast<int>(dst.w * kx), h = static_cast<int>(dst.h * ky);

@@ -49,15 +49,50 @@ public:
     // Rasterises `order`'s pictures on `workers` threads from now on, so that a picture's
     // first draw finds its pixels ready (and waits at most for the picture in a worker's hands).
     void prepare(std::vector<const engine::Picture*> order, unsigned workers);
+    // The same, from work begun before the renderer was there (prepare_screen).
+    void prepare(std::unique_ptr<Rasterizer> begun) { raster_ = std::move(begun); }
     // Ends that work, once the pictures in the workers' hands are done: call it before the
     // pictures themselves go (the template library that owns them), or a worker reads freed
     // memory. Pictures drawn later are rasterised on the spot.
     void stop_preparing() { raster_.reset(); }
+    // A new screen shows, and it may show `pictures` only: the textures of every other picture
+    // go, with their turned and scaled copies, and those of the texts drawn so far; `pictures`
+    // are rasterised ahead from now on (prepare).
+    void show_only(std::vector<const engine::Picture*> pictures, unsigned workers);
+    // A frame is about to draw `pictures`: those still to be rasterised ahead are done first.
+    void hurry(const std::vector<const engine::Picture*>& pictures);
+    bool preparing() const { return raster_ != nullptr; }
     // Makes textures of pictures already rasterised, for about `ms` milliseconds at most: spare
     // time at the end of a frame, so that the first frame that shows them has nothing left to do.
     void upload(double ms);
 
     void begin_frame(engine::Color clear);
+    // Starts a frame that draws only in some places (clear_area), over what the last frame left.
+    void begin_frame_in_part();
+    // From now on draws only inside `area` (logical pixels), cleared first; end_areas() ends it.
+    void clear_area(engine::Color clear, const SDL_Rect& area);
+    void end_areas();
+    // Whether what is drawn stays on screen from one present to the next: SDL's software
+    // renderer draws into the window's own pixels; a GPU's back buffer is undefined after a present.
+    bool keeps_picture() const { return software_; }
+    // Whether a picture or text of w x h drawn through `t` is copied onto the screen pixel for
+    // pixel (turned beforehand, or the battlefield scaled beforehand), rather than scaled as it
+    // is copied: a clip cuts the first as it cuts the whole, while SDL samples the second
+    // otherwise where a clip cuts it.
+    bool copied_as_it_is(double w, double h, const engine::Transform& t) const;
+    // Where an unturned picture drawn through `t` lands in the output's pixels when SDL's
+    // software renderer copies it, scaled into the rectangle it truncates to whole pixels, and
+    // with what colour and opacity: two draws placed alike leave the same pixels. False for any
+    // other draw (turned, the battlefield's copy, another renderer).
+    struct Placement {
+        int x = 0, y = 0, w = 0, h = 0;
+        std::uint32_t tint = 0;  // the colour and opacity bytes
+        bool blended = true;
+        bool operator==(const Placement&) const = default;
+    };
+    bool placement(const engine::Picture& p, const engine::Transform& t, const engine::Color& tint, Placement& at) const;
+    // The logical screen's size (the output's when there is none).
+    void logical_size(int& w, int& h) const;
     void draw_picture(const engine::Picture& p, const engine::Transform& t, const engine::Color& tint) override;
     void draw_picture_added(const engine::Picture& p, const engine::Transform& t, const engine::Color& tint) override;
     void draw_rect(engine::Vec2 size, const engine::Transform& t, const engine::Color& color) override;
@@ -99,6 +134,8 @@ private:
     std::vector<std::string> lines_of(std::string_view text, const engine::TextStyle& style);
     void draw_texture(SDL_Texture* tex, double w, double h, const engine::Transform& t, const engine::Color& tint,
                       bool opaque = false);
+    // Whether `dst` covers the logical screen, scaled to an output of another size.
+    bool is_backdrop(const SDL_FRect& dst) const;
     // The full-screen picture from its copy at the output's size; false when it cannot be.
     bool draw_backdrop(SDL_Texture* tex, const SDL_FRect& dst, const engine::Color& tint, bool opaque);
     void forget_texture(SDL_Texture* tex);

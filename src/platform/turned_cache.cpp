@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <climits>
 #include <cmath>
 
 #include "engine/math.hpp"
@@ -48,6 +49,24 @@ std::uint32_t unpremultiply(std::uint32_t p) {
     return (a << 24) | (c((p >> 16) & 0xff) << 16) | (c((p >> 8) & 0xff) << 8) | c(p & 0xff);
 }
 
+// Where the pixels that are not clear lie.
+void find_drawn(std::vector<std::uint32_t>& px, int w, int h, int& x0, int& y0, int& x1, int& y1) {
+    x0 = w;
+    y0 = h;
+    x1 = 0;
+    y1 = 0;
+    for (int y = 0; y < h; ++y) {
+        const std::uint32_t* row = px.data() + static_cast<std::ptrdiff_t>(y + 1) * (w + 2) + 1;
+        for (int x = 0; x < w; ++x) {
+            if (!row[x]) continue;
+            x0 = std::min(x0, x);
+            x1 = std::max(x1, x + 1);
+            y0 = std::min(y0, y);
+            y1 = y + 1;
+        }
+    }
+}
+
 }  // namespace
 
 void turned_box(int w, int h, double degrees, int& dw, int& dh) {
@@ -60,6 +79,11 @@ void turned_box(int w, int h, double degrees, int& dw, int& dh) {
 
 void turn(const std::uint32_t* src, int w, int h, int width, int height, double degrees, bool mirror, std::uint32_t* dst,
           int dw, int dh) {
+    turn_part(src, w, h, width, height, degrees, mirror, dst, dw, dh, 0, 0, dw, dh);
+}
+
+void turn_part(const std::uint32_t* src, int w, int h, int width, int height, double degrees, bool mirror, std::uint32_t* dst,
+               int dw, int dh, int px, int py, int pw, int ph) {
     const double r = degrees * (engine::kPi / 180.0);
     const double c = std::cos(r), s = std::sin(r);
     const double kx = static_cast<double>(w) / width, ky = static_cast<double>(h) / height;  // source pixels a screen pixel
@@ -68,13 +92,14 @@ void turn(const std::uint32_t* src, int w, int h, int width, int height, double 
     const double ex = mirror ? -1.0 : 1.0;
     const auto du = static_cast<std::int32_t>(std::lround(ex * c * kx * 65536.0));
     const auto dv = static_cast<std::int32_t>(std::lround(-s * ky * 65536.0));
-    for (int y = 0; y < dh; ++y) {
+    for (int y = py; y < py + ph; ++y) {
         const double dx = 0.5 - dw * 0.5, dy = y + 0.5 - dh * 0.5;
         const double u = (c * dx + s * dy) * kx, v = (-s * dx + c * dy) * ky;
-        auto fu = static_cast<std::int32_t>(std::lround((ex * u + w * 0.5 - 0.5) * 65536.0));
-        auto fv = static_cast<std::int32_t>(std::lround((v + h * 0.5 - 0.5) * 65536.0));
-        std::uint32_t* out = dst + static_cast<std::ptrdiff_t>(y) * dw;
-        for (int x = 0; x < dw; ++x, fu += du, fv += dv) {
+        // From the row's first pixel, stepped to the part's as the whole row steps to it.
+        auto fu = static_cast<std::int32_t>(std::lround((ex * u + w * 0.5 - 0.5) * 65536.0)) + du * px;
+        auto fv = static_cast<std::int32_t>(std::lround((v + h * 0.5 - 0.5) * 65536.0)) + dv * px;
+        std::uint32_t* out = dst + static_cast<std::ptrdiff_t>(y - py) * pw;
+        for (int x = 0; x < pw; ++x, fu += du, fv += dv) {
             const std::int32_t x0 = fu >> 16, y0 = fv >> 16;
             if (x0 < -1 || x0 >= w || y0 < -1 || y0 >= h) {
                 out[x] = 0;
@@ -185,6 +210,7 @@ TurnedCache::Source* TurnedCache::source(SDL_Texture* tex) {
         std::uint32_t* out = n.px.data() + static_cast<std::ptrdiff_t>(y + 1) * (w + 2) + 1;
         for (int x = 0; x < w; ++x) out[x] = premultiply(in[x]);
     }
+    find_drawn(n.px, w, h, n.x0, n.y0, n.x1, n.y1);
     Source f;
     f.levels.push_back(std::move(n));
     f.bytes = bytes;
@@ -219,6 +245,7 @@ const TurnedCache::Level* TurnedCache::level(Source& f, int width, int height) {
                     out[x] = v;
                 }
             }
+            find_drawn(m.px, m.w, m.h, m.x0, m.y0, m.x1, m.y1);
             const std::size_t b = m.px.size() * sizeof(std::uint32_t);
             f.bytes += b;
             bytes_ += b;
@@ -230,14 +257,72 @@ const TurnedCache::Level* TurnedCache::level(Source& f, int width, int height) {
     return &f.levels[i];
 }
 
+void TurnedCache::next_frame() {
+    ++frame_;
+    while (!lru_.empty() && lru_.back().frame + kUnused < frame_) evict(std::prev(lru_.end()), nullptr);
+}
+
+void TurnedCache::seen(Source& f) {
+    if (f.frame != frame_) {
+        f.alone = f.frame + 1 == frame_ && f.draws == 1 ? f.alone + 1 : 0;  // in the frame before
+        f.frame = frame_;
+        f.draws = 0;
+    }
+    ++f.draws;
+}
+
+void TurnedCache::drop_older(SDL_Texture* tex) {
+    for (auto it = entries_.lower_bound(Key{tex, INT_MIN, false, INT_MIN, INT_MIN}); it != entries_.end() && std::get<0>(it->first) == tex;) {
+        const auto entry = it->second;
+        ++it;  // the map's entry goes with the copy
+        if (entry->frame < frame_) evict(entry, tex);
+    }
+}
+
+void part_of_box(int w, int h, int x0, int y0, int x1, int y1, int width, int height, double degrees, bool mirror, int dw, int dh,
+                 int& px, int& py, int& pw, int& ph) {
+    px = py = 0;
+    pw = ph = 1;
+    if (x1 <= x0 || y1 <= y0) return;  // nothing but clear pixels: one of them
+    // Each corner of the pixels a sample may reach (a pixel not clear, or one beside it) back
+    // where turn() samples it from, in the box's pixels.
+    const double r = degrees * (engine::kPi / 180.0);
+    const double c = std::cos(r), s = std::sin(r);
+    const double kx = static_cast<double>(w) / width, ky = static_cast<double>(h) / height;
+    const double ex = mirror ? -1.0 : 1.0;
+    double lx = 1e300, hx = -1e300, ly = 1e300, hy = -1e300;
+    for (const double su : {x0 - 1.0, static_cast<double>(x1)}) {
+        for (const double sv : {y0 - 1.0, static_cast<double>(y1)}) {
+            const double a = ex * (su - w * 0.5 + 0.5) / kx, b = (sv - h * 0.5 + 0.5) / ky;
+            const double x = c * a - s * b + dw * 0.5 - 0.5, y = s * a + c * b + dh * 0.5 - 0.5;
+            lx = std::min(lx, x);
+            hx = std::max(hx, x);
+            ly = std::min(ly, y);
+            hy = std::max(hy, y);
+        }
+    }
+    // A pixel to spare either way, for the rounding of the steps.
+    const int left = std::max(0, static_cast<int>(std::floor(lx)) - 1), top = std::max(0, static_cast<int>(std::floor(ly)) - 1);
+    const int right = std::min(dw, static_cast<int>(std::ceil(hx)) + 2), bottom = std::min(dh, static_cast<int>(std::ceil(hy)) + 2);
+    if (right <= left || bottom <= top) return;
+    px = left;
+    py = top;
+    pw = right - left;
+    ph = bottom - top;
+}
+
 const TurnedCache::Copy* TurnedCache::get(SDL_Texture* tex, double degrees, bool mirror, int width, int height) {
     width = std::max(width, 1);
     height = std::max(height, 1);
     int step = static_cast<int>(std::lround(degrees * kSteps / 360.0)) % kSteps;
     if (step < 0) step += kSteps;
     const Key key{tex, step, mirror, width, height};
-    if (auto it = entries_.find(key); it != entries_.end()) {
+    auto known = sources_.find(tex);
+    auto it = entries_.find(key);
+    if (known != sources_.end()) seen(known->second);
+    if (it != entries_.end()) {
         lru_.splice(lru_.begin(), lru_, it->second);
+        it->second->frame = frame_;
         ++hits_;
         return &it->second->copy;
     }
@@ -246,20 +331,28 @@ const TurnedCache::Copy* TurnedCache::get(SDL_Texture* tex, double degrees, bool
     if (SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th) != 0) return nullptr;
     int dw = 0, dh = 0;
     turned_box(width, height, exact, dw, dh);
-    const std::size_t bytes = static_cast<std::size_t>(dw) * static_cast<std::size_t>(dh) * sizeof(std::uint32_t);
-    const bool no_source = sources_.find(tex) == sources_.end();
+    const bool no_source = known == sources_.end();
     // The source and its smaller levels take at most a third more than the source.
     const std::size_t source_bytes =
         no_source ? static_cast<std::size_t>(tw + 2) * static_cast<std::size_t>(th + 2) * sizeof(std::uint32_t) * 4 / 3 : 0;
-    if (bytes + source_bytes > budget_) return nullptr;
+    if (static_cast<std::size_t>(dw) * static_cast<std::size_t>(dh) * sizeof(std::uint32_t) + source_bytes > budget_) return nullptr;
     Source* f = source(tex);
     if (!f) return nullptr;
+    if (no_source) seen(*f);
+    // Drawn alone, a new angle or size is most likely one more step of a turn or a growth
+    // that goes on: its copies of earlier frames are not drawn again.
+    if (f->alone >= kAlone) drop_older(tex);
     const Level* n = level(*f, width, height);
+    // Only the part of the box that is not clear (a small picture on a wide clear sheet, as an
+    // intro's orbiting flowers, turns in a fraction of the time).
+    int px = 0, py = 0, pw = 1, ph = 1;
+    part_of_box(n->w, n->h, n->x0, n->y0, n->x1, n->y1, width, height, exact, mirror, dw, dh, px, py, pw, ph);
+    const std::size_t bytes = static_cast<std::size_t>(pw) * static_cast<std::size_t>(ph) * sizeof(std::uint32_t);
     make_room(bytes, tex);
-    canvas_.resize(static_cast<std::size_t>(dw) * static_cast<std::size_t>(dh));
-    turn(n->px.data(), n->w, n->h, width, height, exact, mirror, canvas_.data(), dw, dh);
-    SDL_Texture* t = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, dw, dh);
-    if (!t || SDL_UpdateTexture(t, nullptr, canvas_.data(), dw * 4) != 0) {
+    canvas_.resize(static_cast<std::size_t>(pw) * static_cast<std::size_t>(ph));
+    turn_part(n->px.data(), n->w, n->h, width, height, exact, mirror, canvas_.data(), dw, dh, px, py, pw, ph);
+    SDL_Texture* t = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, pw, ph);
+    if (!t || SDL_UpdateTexture(t, nullptr, canvas_.data(), pw * 4) != 0) {
         if (t) SDL_DestroyTexture(t);
         if (f->copies == 0) release(sources_.find(tex));
         return nullptr;
@@ -267,7 +360,7 @@ const TurnedCache::Copy* TurnedCache::get(SDL_Texture* tex, double degrees, bool
     ++f->copies;
     ++misses_;
     bytes_ += bytes;
-    lru_.push_front(Entry{key, Copy{t, dw, dh, exact}, bytes});
+    lru_.push_front(Entry{key, Copy{t, pw, ph, px, py, dw, dh, exact}, bytes, frame_});
     entries_[key] = lru_.begin();
     return &lru_.front().copy;
 }

@@ -241,6 +241,52 @@ TEST(Turn, QuarterTurnsAndMirrorsMoveWholePixels) {
     }
 }
 
+// A small picture on a wide clear sheet is turned in its part of the box only: the part holds
+// the pixels the whole box has there, and the whole box is clear outside it.
+TEST(Turn, OnlyThePartThatIsNotClearIsTurned) {
+    constexpr int w = 60, h = 40;
+    std::vector<std::uint32_t> src(static_cast<std::size_t>(w + 2) * (h + 2), 0u);
+    // A blob off the centre, soft at its edge.
+    const int bx0 = 38, by0 = 5, bx1 = 50, by1 = 14;
+    for (int y = by0; y < by1; ++y) {
+        for (int x = bx0; x < bx1; ++x) {
+            const bool edge = x == bx0 || y == by0 || x == bx1 - 1 || y == by1 - 1;
+            src[static_cast<std::size_t>((y + 1) * (w + 2) + x + 1)] = edge ? 0x40201008u : 0xff000000u | static_cast<std::uint32_t>(x * 977 + y * 131);
+        }
+    }
+    struct Caso {
+        int width, height;
+        double grados;
+        bool espejo;
+    };
+    const Caso casos[] = {{60, 40, 0.0, true}, {60, 40, 33.0, false}, {90, 60, 127.5, true}, {31, 20, 271.0, false}, {45, 45, 359.0, true}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + " at " + std::to_string(c.grados) + (c.espejo ? " mirrored" : ""));
+        int dw = 0, dh = 0;
+        platform::turned_box(c.width, c.height, c.grados, dw, dh);
+        std::vector<std::uint32_t> whole(static_cast<std::size_t>(dw) * dh);
+        platform::turn(src.data(), w, h, c.width, c.height, c.grados, c.espejo, whole.data(), dw, dh);
+        int px = 0, py = 0, pw = 0, ph = 0;
+        platform::part_of_box(w, h, bx0, by0, bx1, by1, c.width, c.height, c.grados, c.espejo, dw, dh, px, py, pw, ph);
+        EXPECT_LT(pw * ph * 3, dw * dh) << "the part is a fraction of the box";
+        std::vector<std::uint32_t> part(static_cast<std::size_t>(pw) * ph, 1u);
+        platform::turn_part(src.data(), w, h, c.width, c.height, c.grados, c.espejo, part.data(), dw, dh, px, py, pw, ph);
+        long drawn = 0;
+        for (int y = 0; y < dh; ++y) {
+            for (int x = 0; x < dw; ++x) {
+                const std::uint32_t v = whole[static_cast<std::size_t>(y * dw + x)];
+                drawn += v != 0;
+                if (x >= px && x < px + pw && y >= py && y < py + ph) {
+                    ASSERT_EQ(part[static_cast<std::size_t>((y - py) * pw + x - px)], v) << x << "," << y;
+                } else {
+                    ASSERT_EQ(v, 0u) << x << "," << y << " lies outside the part";
+                }
+            }
+        }
+        EXPECT_GT(drawn, 20);
+    }
+}
+
 }  // namespace
 
 // The battlefield fills the logical screen; in a window of another size, without a GPU, it is
