@@ -861,10 +861,16 @@ int run_window(const Options& o) {
     // Templates and sounds are checked before the window opens: a broken asset never half-starts.
     // They load while SDL opens its video.
     std::filesystem::path assets;
-    auto loading = std::async(std::launch::async, [&assets] {
+    auto load = [&assets] {
         assets = find_assets();
         return std::make_unique<Game>(assets);
-    });
+    };
+#ifdef ATALAYA_NO_THREADS
+    // Where there are no threads (the browser's page), one after the other.
+    auto loading = std::async(std::launch::deferred, load);
+#else
+    auto loading = std::async(std::launch::async, load);
+#endif
     if (const int code = desktop.init()) return code;
     auto game = loading.get();
     // The first screen's pictures rasterised from now on, while the window opens.
