@@ -192,7 +192,6 @@ private:
     friend class Shape;
     struct Inside {
         NodeId body;
-        std::uint64_t order;
         int pairs;
     };
     std::vector<Inside> inside_;

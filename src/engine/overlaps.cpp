@@ -290,7 +290,6 @@ struct OverlapPass::State {
     };
     std::vector<Report> reports;
     std::vector<std::uint32_t> holders;     // per node slot: the entries of the areas' lists naming it
-    std::uint64_t entry_order = 0;  // of every body that has come into an area, for their lists
     unsigned held = 0;     // layers that hold a shape, this pass
     unsigned gridded = 0;  // layers searched through their grid, this pass
     std::uint32_t turn = 0;  // of the area being brought up to date, this pass
@@ -500,7 +499,7 @@ void OverlapPass::State::diff(Area& a, std::vector<Area::Inside>& inside) {
 void OverlapPass::State::deliver() {
     for (const auto& r : reports) {
         if (!r.enter) continue;
-        r.area->inside_.push_back({r.body->id(), ++entry_order, 1});
+        r.area->inside_.push_back({r.body->id(), 1});
         count_holder(r.body->id(), 1);
     }
     for (const auto& r : reports) {
