@@ -21,13 +21,13 @@
 
 namespace app {
 
-namespace {
-
 std::filesystem::path executable_dir() {
     std::error_code ec;
     const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
     return ec ? std::filesystem::current_path() : exe.parent_path();
 }
+
+namespace {
 
 bool looks_like_assets(const std::filesystem::path& p) { return std::filesystem::is_directory(p / "scenes"); }
 

@@ -17,6 +17,8 @@ inline constexpr const char* kFirstScreen = "eltejon";
 // The assets folder: $ATALAYA_ASSETS, else beside the executable (or one folder up, as in
 // build/), else the source tree the game was built from.
 std::filesystem::path find_assets();
+// The folder the running binary is in (the working folder when that cannot be told).
+std::filesystem::path executable_dir();
 
 struct Game {
     explicit Game(const std::filesystem::path& assets);

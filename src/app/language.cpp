@@ -17,6 +17,7 @@
 #include <iostream>
 #include <string_view>
 
+#include "app/game.hpp"
 #include "engine/message.hpp"
 #include "game/interfaz/idiomas.hpp"
 
@@ -44,9 +45,8 @@ bool has_catalogue(const std::filesystem::path& locale, const std::string& code)
 
 std::filesystem::path find_locale(const std::filesystem::path& assets) {
     std::error_code ec;
-    const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    for (const auto& p : {assets / "locale", ec ? std::filesystem::path() : exe.parent_path() / "locale"}) {
-        if (!p.empty() && std::filesystem::is_directory(p, ec)) return p;
+    for (const auto& p : {assets / "locale", executable_dir() / "locale"}) {
+        if (std::filesystem::is_directory(p, ec)) return p;
     }
     return {};
 }
@@ -70,9 +70,9 @@ std::string system_language() {
     return atalaya::IDIOMAS[0].codigo;
 }
 
-std::string language_to_speak(const std::string& chosen) {
+std::string language_to_speak(const std::string& chosen, const std::string& system) {
     if (const char* c = known(chosen); c && chosen == c) return c;
-    return system_language();
+    return system;
 }
 
 bool speak(const std::string& code, const std::filesystem::path& locale) {

@@ -17,8 +17,9 @@ std::filesystem::path find_locale(const std::filesystem::path& assets);
 // the game speaks, else the first of SDL's preferred locales, else the game's own.
 std::string system_language();
 
-// The language to speak: `chosen` when the game speaks it, else the system's.
-std::string language_to_speak(const std::string& chosen);
+// The language to speak: `chosen` when the game speaks it, else `system` (system_language(),
+// asked once before the first speak(), which sets LANGUAGE to the language it speaks).
+std::string language_to_speak(const std::string& chosen, const std::string& system);
 
 // Puts `code`'s catalogue in place for every text on screen. When the catalogue is missing
 // it says so in one line and the texts stay in the game's own language; false then.

@@ -459,7 +459,8 @@ private:
     Pacer pacer_;
     SettingsStore& store_;
     std::filesystem::path locale_;  // the compiled catalogues
-    std::string speaking_;           // the language the texts are in
+    std::string system_language_ = system_language();  // asked before the game speaks one
+    std::string speaking_;                              // the language the texts are in
     RunSettings& run_;
     RunOutputs& outputs_;
     Report report_;
@@ -801,7 +802,7 @@ int SDLCALL GameWindow::watch(void* self, SDL_Event* e) {
 }
 
 void GameWindow::apply(const engine::Settings& s, bool keep) {
-    if (const std::string lang = language_to_speak(s.language); lang != speaking_) {
+    if (const std::string lang = language_to_speak(s.language, system_language_); lang != speaking_) {
         speak(lang, locale_);
         speaking_ = lang;
     }

@@ -132,7 +132,7 @@ TEST_F(Idioma, TheSystemsLanguageIsTheFirstTheGameSpeaks) {
     const std::string guardado = antes ? antes : "";
     for (const auto& c : casos) {
         ::setenv("LANGUAGE", c.language, 1);
-        EXPECT_EQ(app::language_to_speak(c.elegido), c.habla) << "LANGUAGE=" << c.language << ", chosen '" << c.elegido << "'";
+        EXPECT_EQ(app::language_to_speak(c.elegido, app::system_language()), c.habla) << "LANGUAGE=" << c.language << ", chosen '" << c.elegido << "'";
     }
     if (antes) ::setenv("LANGUAGE", guardado.c_str(), 1);
     else ::unsetenv("LANGUAGE");
