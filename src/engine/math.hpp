@@ -8,6 +8,8 @@
 
 #include <cmath>
 
+#include "engine/trig.hpp"
+
 namespace engine {
 
 inline constexpr double kPi = 3.14159265358979323846;
@@ -36,7 +38,7 @@ struct Vec2 {
     static double axis_length(double x, double y) {
         if (y == 0.0) return std::abs(x);
         if (x == 0.0) return std::abs(y);
-        return std::hypot(x, y);
+        return trig::hypot(x, y);
     }
     double dot(Vec2 o) const { return x * o.x + y * o.y; }
     double distance_to(Vec2 o) const { return (*this - o).length(); }
