@@ -60,7 +60,7 @@ struct Transform {
 
     static Transform make(Vec2 pos, double rotation, Vec2 scale) {
         if (rotation == 0.0) return {scale.x, 0.0, 0.0, scale.y, pos.x, pos.y};
-        const double cs = std::cos(rotation), sn = std::sin(rotation);
+        const auto [sn, cs] = trig::sincos(rotation);
         return {cs * scale.x, -sn * scale.x, sn * scale.y, cs * scale.y, pos.x, pos.y};
     }
     Vec2 apply(Vec2 p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }

@@ -52,4 +52,19 @@ inline double hypot(double x, double y) {
     return scale * h;
 }
 
+// The sine and cosine of one angle in radians, within about one unit in the last place for
+// |a| below a million; beyond, still the same numbers everywhere, less close. NaN for an
+// infinite or NaN angle.
+struct SinCos {
+    double sin, cos;
+};
+SinCos sincos(double a);
+inline double sin(double a) { return sincos(a).sin; }
+inline double cos(double a) { return sincos(a).cos; }
+
+// The angle of the point (x, y) from the x axis, in [-pi, pi], within two units in the last
+// place, with the C library's answers
+// for zeros and infinities (atan2(+0, -1) is pi, atan2(-0, -1) is -pi).
+double atan2(double y, double x);
+
 }  // namespace engine::trig

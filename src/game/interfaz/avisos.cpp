@@ -205,7 +205,7 @@ void avisos::pista(const engine::Message& texto, Vec2 punta, bool debajo) {
     texto_->set_position({corre, debajo ? FLECHA : -FLECHA});
     const std::string_view flecha = debajo ? "▲" : "▼";
     if (flecha_->text() != flecha) flecha_->set_text(std::string(flecha));
-    const double bote = 6 * std::sin(reloj_ * 5);
+    const double bote = 6 * engine::trig::sin(reloj_ * 5);
     pista_->set_position(punta + Vec2{0, (debajo ? 1 : -1) * (FLECHA / 2 + bote)} - global_position());
     pista_->show();
 }

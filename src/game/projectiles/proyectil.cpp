@@ -52,7 +52,7 @@ proyectil* dispara(escenario& esc, engine::Node& tirador, const Disparo& d, Body
     return lanza(tirador, d.proyectil, objetivo, l);
 }
 
-double proyectil::heading(Vec2 d) { return std::atan2(d.x, d.y) - std::atan2(0.0, -1.0); }
+double proyectil::heading(Vec2 d) { return engine::trig::atan2(d.x, d.y) - engine::kPi; }
 
 void proyectil::direccion(engine::Node* enemigo) { target = dynamic_cast<Body*>(enemigo); }
 
