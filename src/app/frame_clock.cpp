@@ -2,12 +2,19 @@
 #include "app/frame_clock.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 #include "app/script.hpp"
 
 namespace app {
 
 static_assert(FrameClock::kMaxCatchUp <= kMaxFrameSteps, "a script can say every frame the window runs");
+
+double FrameClock::snapped(double dt) {
+    const double steps = std::round(dt / engine::kFixedStep);
+    if (steps >= 1 && std::abs(dt - steps * engine::kFixedStep) <= kSnap * engine::kFixedStep) return steps * engine::kFixedStep;
+    return dt;
+}
 
 int FrameClock::steps_due(double dt) {
     accumulated_ = std::min(accumulated_ + dt, kMaxCatchUp * engine::kFixedStep);
@@ -24,6 +31,7 @@ int FrameClock::advance(engine::SceneTree& tree, double dt) {
         advance_steps(tree, 1);
         return 1;
     }
+    dt = snapped(dt);
     steps_run_ = steps_due(dt);
     tree.run_frame(steps_run_, dt);
     int frames = 1;

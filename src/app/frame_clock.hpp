@@ -9,7 +9,9 @@
 //
 // In real time (the window) the fixed steps come from an accumulator of the time gone by,
 // and after a stall at most kMaxCatchUp run: the rest of the stall is dropped, not played
-// in a burst. Frame by frame (headless) there is no real time to keep up with: every frame
+// in a burst. A frame that took within 4 % of a whole number of steps is taken as exactly
+// that many: a display or pacer at 60 frames a second is never exact, and without this its
+// jitter about a step's edge would run frames of 0 and 2 steps in turn, a stutter. Frame by frame (headless) there is no real time to keep up with: every frame
 // runs exactly one fixed step and is a displayed frame of its own, so scripts, traces and
 // reports count the same frames whatever the speed shown on the battlefield.
 
@@ -23,6 +25,7 @@ class FrameClock {
 public:
     enum class Mode { RealTime, FrameByFrame };
     static constexpr int kMaxCatchUp = 5;  // fixed steps a frame may run to catch up after a stall
+    static constexpr double kSnap = 0.04;  // of a step: how near a whole number of steps a frame is taken as one
 
     explicit FrameClock(Mode mode) : mode_(mode) {}
 
@@ -39,6 +42,7 @@ public:
     void set_last_frame(std::int64_t frame) { last_frame_ = frame; }
 
 private:
+    static double snapped(double dt);
     int steps_due(double dt);
 
     Mode mode_;

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The frame clock: in real time a shown frame runs the fixed steps its time has made due, at
-// most five after a stall, then the whole frames that fast-forward asks for; frame by frame
+// most five after a stall (a frame within a little of a whole number of steps taken as that many), then the whole frames that fast-forward asks for; frame by frame
 // every frame runs one fixed step, whatever the speed asked.
 
 #include <gtest/gtest.h>
@@ -51,6 +51,8 @@ TEST(FrameClock, AShownFrameRunsTheStepsDueAndTheWholeFramesAskedFor) {
         {"x3", real, 3, {1}, "PFPFPF"},
         {"x2 with no step due yet", real, 2, {0.5}, "fPF"},
         {"what is left of a step is kept", real, 1, {0.5, 0.5, 3.5, 0.75}, "f|Pf|PPPf|Pf"},
+        {"a frame near one step is one step", real, 1, {0.97, 1.03, 0.98, 1.02, 1}, "PF|PF|PF|PF|PF"},
+        {"a frame near two steps is two", real, 1, {2.03, 1.97}, "PPf|PPf"},
         {"a stall: five steps at most, the rest dropped", real, 1, {60, 0.5}, "PPPPPf|f"},
         {"x3 after a stall", real, 3, {60}, "PPPPPfPFPF"},
         {"frame by frame", frame_a_frame, 1, {60, 0}, "PF|PF"},
