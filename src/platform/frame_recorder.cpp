@@ -107,6 +107,13 @@ void FrameRecorder::draw_text(std::string_view text, const engine::TextStyle& st
     Call& c = add(Kind::Text, t, color);
     c.text.assign(text);
     c.style = style;
+    // The same text as the last frame's in its place: measured as it was, rather than shaped again.
+    const std::size_t i = count_ - 1;
+    if (i < last_count_ && last_[i].boxed && last_[i].same(c)) {
+        c.box = last_[i].box;
+        c.size = last_[i].size;
+        c.boxed = true;
+    }
 }
 
 engine::Vec2 FrameRecorder::text_size(std::string_view text, const engine::TextStyle& style) { return out_.text_size(text, style); }

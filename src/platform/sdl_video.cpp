@@ -356,6 +356,20 @@ bool SdlRenderer::draw_scaled(SDL_Texture* tex, const SDL_FRect& dst, const engi
     auto it = scaled_.find(key);
     if (it == scaled_.end()) {
         const std::size_t bytes = static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4;
+        // A picture growing frame after frame (the intro's spiral) keeps its copy of this frame
+        // only, once its copies take a screenful: the sizes it had are not drawn again.
+        const auto first = scaled_.lower_bound(std::make_tuple(tex, INT_MIN, INT_MIN));
+        std::size_t own = bytes;
+        for (auto i = first; i != scaled_.end() && std::get<0>(i->first) == tex; ++i) own += i->second.bytes;
+        if (own > kScaledOneTexture) {
+            for (auto i = first; i != scaled_.end() && std::get<0>(i->first) == tex;) {
+                if (i->second.frame != frame_) {
+                    drop_scaled(i++);
+                } else {
+                    ++i;
+                }
+            }
+        }
         // Room made by the least recently drawn; one alone past the budget is made all the same.
         while (!scaled_.empty() && scaled_bytes_ + bytes > kScaledBudget) {
             auto oldest = scaled_.begin();

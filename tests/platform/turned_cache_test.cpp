@@ -291,7 +291,7 @@ TEST(Turn, OnlyThePartThatIsNotClearIsTurned) {
 
 // In a window of another size than the logical screen's, without a GPU, the pictures and texts
 // drawn upright are drawn from copies scaled once to their size on screen (the battlefield to
-// the letterbox), made again when the window changes size. Either way the frame is the one SDL
+// the letterbox), made again at each size the window takes. Either way the frame is the one SDL
 // scales every frame, pixel for pixel.
 TEST(ScaledCopies, PicturesScaledOnceLookAsScaledEveryFrame) {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
@@ -334,8 +334,10 @@ TEST(ScaledCopies, PicturesScaledOnceLookAsScaledEveryFrame) {
             long distintos = 0;
             for (std::size_t i = 0; i < px[0].size(); ++i) distintos += px[0][i] != px[1][i];
             EXPECT_EQ(distintos, 0);
-            sizes += 3;  // the battlefield, the upright wolf and the line of text, at this size
-            EXPECT_EQ(draw.scaled_copies(), sizes);
+            // The upright wolf and the line of text keep a copy at each size; the battlefield, a
+            // screenful, at this size only.
+            ++sizes;
+            EXPECT_EQ(draw.scaled_copies(), 2 * sizes + 1);
         }
     }
     SDL_DestroyRenderer(sdl);
