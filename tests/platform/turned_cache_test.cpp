@@ -339,6 +339,13 @@ TEST(ScaledCopies, PicturesScaledOnceLookAsScaledEveryFrame) {
             ++sizes;
             EXPECT_EQ(draw.scaled_copies(), 2 * sizes + 1);
         }
+        // A picture growing frame after frame (the intro's spiral) keeps its copy of the frame
+        // only, once its copies take a screenful, rather than every size it went through.
+        for (int f = 1; f <= 30; ++f) {
+            draw.begin_frame({0.05, 0.07, 0.12, 1});
+            draw.draw_picture(mapa, engine::Transform::make({0, 0}, 0.0, {1.0 + f * 0.02, 1.0 + f * 0.02}), {1, 1, 1, 1});
+        }
+        EXPECT_EQ(draw.scaled_copies(), 2 * sizes + 1);
     }
     SDL_DestroyRenderer(sdl);
     SDL_DestroyWindow(w);
