@@ -155,6 +155,7 @@ void SdlRenderer::begin_frame_in_part() {
     ++frame_;
     turned_cache_.next_frame();
     if (frame_ % 60 == 0) {
+        const std::size_t before = scaled_bytes_;
         for (auto it = scaled_.begin(); it != scaled_.end();) {
             if (frame_ - it->second.frame > kScaledUnused) {
                 drop_scaled(it++);
@@ -162,6 +163,9 @@ void SdlRenderer::begin_frame_in_part() {
                 ++it;
             }
         }
+#ifdef __GLIBC__
+        if (before - scaled_bytes_ >= (1u << 20)) malloc_trim(0);  // the copies' pixels go back to the system
+#endif
     }
     // Forget strings not drawn for a while (counters change, old numbers go).
     if (frame_ % 600 == 0) {
@@ -357,7 +361,7 @@ bool SdlRenderer::draw_scaled(SDL_Texture* tex, const SDL_FRect& dst, const engi
     if (it == scaled_.end()) {
         const std::size_t bytes = static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4;
         // A picture growing frame after frame (the intro's spiral) keeps its copy of this frame
-        // only, once its copies take a screenful: the sizes it had are not drawn again.
+        // only, once its copies pass kScaledOneTexture: the sizes it had are not drawn again.
         const auto first = scaled_.lower_bound(std::make_tuple(tex, INT_MIN, INT_MIN));
         std::size_t own = bytes;
         for (auto i = first; i != scaled_.end() && std::get<0>(i->first) == tex; ++i) own += i->second.bytes;

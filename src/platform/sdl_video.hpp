@@ -121,10 +121,10 @@ public:
     std::size_t scaled_copies() const { return scaled_.size(); }
     std::size_t scaled_bytes() const { return scaled_bytes_; }
     // Copies not drawn for this many frames go; past the budget, the least recently drawn go.
-    static constexpr std::uint64_t kScaledUnused = 180;
+    static constexpr std::uint64_t kScaledUnused = 60;
     static constexpr std::size_t kScaledBudget = 32u << 20;
     // Past this, a picture's copies of other sizes than this frame's go as it gets a new one.
-    static constexpr std::size_t kScaledOneTexture = 4u << 20;
+    static constexpr std::size_t kScaledOneTexture = 1u << 20;
 
 private:
     struct Text {

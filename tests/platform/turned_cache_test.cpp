@@ -335,12 +335,12 @@ TEST(ScaledCopies, PicturesScaledOnceLookAsScaledEveryFrame) {
             for (std::size_t i = 0; i < px[0].size(); ++i) distintos += px[0][i] != px[1][i];
             EXPECT_EQ(distintos, 0);
             // The upright wolf and the line of text keep a copy at each size; the battlefield, a
-            // screenful, at this size only.
+            // screenful, past SdlRenderer::kScaledOneTexture, at this size only.
             ++sizes;
             EXPECT_EQ(draw.scaled_copies(), 2 * sizes + 1);
         }
         // A picture growing frame after frame (the intro's spiral) keeps its copy of the frame
-        // only, once its copies take a screenful, rather than every size it went through.
+        // only, once its copies pass that, rather than every size it went through.
         for (int f = 1; f <= 30; ++f) {
             draw.begin_frame({0.05, 0.07, 0.12, 1});
             draw.draw_picture(mapa, engine::Transform::make({0, 0}, 0.0, {1.0 + f * 0.02, 1.0 + f * 0.02}), {1, 1, 1, 1});
