@@ -138,7 +138,8 @@ const std::chrono::steady_clock::time_point kStarted = std::chrono::steady_clock
 // With ATALAYA_TIEMPOS set, the drawing of each frame (the scene tree through the renderer, and
 // the present) is timed on the performance counter, and every 300 frames its median and 90th
 // percentile go to standard error with the renderer's name, the window's size in pixels, the units
-// on the battlefield (of the groups "malos" and "buenos"), and the turned copies made meanwhile.
+// on the battlefield (of the groups "malos" and "buenos"), the turned copies made meanwhile and
+// the scaled copies kept.
 class DrawTimer {
 public:
     explicit DrawTimer(SDL_Renderer* r) : on_(is_set("ATALAYA_TIEMPOS")), r_(r) {
@@ -166,6 +167,7 @@ public:
                       << c.bytes() / 1024 << " KiB)";
             misses_ = c.misses();
         }
+        if (draw.scaled_copies() > 0) std::cerr << ", " << draw.scaled_copies() << " scaled copies (" << draw.scaled_bytes() / 1024 << " KiB)";
         std::cerr << '\n';
         ms_.clear();
     }
@@ -498,12 +500,13 @@ GameWindow::GameWindow(Desktop& desktop, std::unique_ptr<Game> game, const std::
     });
     apply(tree.settings(), false);
     tree.set_settings_listener([this](const engine::Settings& s) { apply(s, true); });
-    // ATALAYA_COPIAS=0 draws without the software renderer's turned copies and the pre-scaled
-    // battlefield, "giros" with the copies only, "fondo" with the battlefield only.
+    // ATALAYA_COPIAS=0 draws without the software renderer's turned copies and the pictures
+    // scaled beforehand (the battlefield and the rest), "giros" with the turned copies only,
+    // "fondo" with the scaled ones only.
     if (const char* c = std::getenv("ATALAYA_COPIAS")) {
         const std::string_view v(c);
         draw_.set_turned_copies(draw_.turned_copies() && v == "giros");
-        draw_.set_scaled_backdrop(v == "fondo");
+        draw_.set_scaled_copies(v == "fondo");
     }
     if (outputs_.report.used() || outputs_.trace.used()) {
         std::ostream* tr = outputs_.trace.get();

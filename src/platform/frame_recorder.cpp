@@ -107,6 +107,13 @@ void FrameRecorder::draw_text(std::string_view text, const engine::TextStyle& st
     Call& c = add(Kind::Text, t, color);
     c.text.assign(text);
     c.style = style;
+    // The same text as the last frame's in its place: measured as it was, rather than shaped again.
+    const std::size_t i = count_ - 1;
+    if (i < last_count_ && last_[i].boxed && last_[i].same(c)) {
+        c.box = last_[i].box;
+        c.size = last_[i].size;
+        c.boxed = true;
+    }
 }
 
 engine::Vec2 FrameRecorder::text_size(std::string_view text, const engine::TextStyle& style) { return out_.text_size(text, style); }
@@ -128,7 +135,7 @@ const SDL_Rect& FrameRecorder::box(Call& c) {
         case Kind::Text: {
             // The lines as the renderer measures them, the block's middle at the anchor; with
             // room to spare for a line's own height and its outline.
-            const engine::Vec2 s = out_.text_size(c.text, c.style);
+            const engine::Vec2 s = c.size = out_.text_size(c.text, c.style);
             const double pad = c.style.size * 0.5 + c.style.outline * 2;
             const double left = c.style.align == engine::TextAlign::Center ? -s.x * 0.5 : c.style.align == engine::TextAlign::Right ? -s.x : 0.0;
             c.box = box_of(c.t, left - pad, -s.y * 0.5 - pad, left + s.x + pad, s.y * 0.5 + pad);
@@ -216,12 +223,13 @@ bool FrameRecorder::changes(std::vector<SDL_Rect>& places) {
     return area * 2 < static_cast<long long>(screen_w_) * screen_h_;
 }
 
-bool FrameRecorder::cut_alike(const Call& c) const {
+bool FrameRecorder::cut_alike(Call& c) {
     switch (c.kind) {
         case Kind::Picture:
             return out_.copied_as_it_is(c.picture->width, c.picture->height, c.t);
         case Kind::Text:
-            return out_.copied_as_it_is(0, 0, c.t);
+            box(c);  // measures it
+            return out_.copied_as_it_is(c.size.x, c.size.y, c.t);
         default:
             return true;  // shapes filled pixel by pixel, and lights turned whole by SDL
     }

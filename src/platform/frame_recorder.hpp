@@ -51,7 +51,7 @@ private:
         const engine::Picture* picture = nullptr;
         engine::Transform t;
         engine::Color color;
-        engine::Vec2 size;  // a rectangle's; a disc's radius in x
+        engine::Vec2 size;  // a rectangle's; a disc's radius in x; a text's as measured, once boxed
         engine::TextStyle style;
         std::string text;
         SDL_Rect box{};  // where it draws, in logical pixels, once worked out
@@ -67,7 +67,7 @@ private:
     bool alike(Call& now, Call& before);
     void replay(const Call& c);
     // Whether a clip cuts what the call draws as it cuts the whole frame's.
-    bool cut_alike(const Call& c) const;
+    bool cut_alike(Call& c);
     // The places that changed between the last frame drawn and this one; false when they
     // cover so much that the whole frame is drawn anyway.
     bool changes(std::vector<SDL_Rect>& places);

@@ -5,6 +5,7 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <set>
 #include <string_view>
@@ -96,6 +97,11 @@ bool gl_without_gpu(SDL_Renderer* r) {
 
 namespace {
 
+// Drawn other than upright and facing its own way: a copy turned beforehand, or SDL's turning.
+bool turned_or_mirrored(const engine::Transform& t) {
+    return t.determinant() < 0 || std::abs(engine::rad_to_deg(std::atan2(-t.b, t.a))) >= 1e-9;
+}
+
 bool is_software(SDL_Renderer* r) {
     SDL_RendererInfo info;
     return SDL_GetRendererInfo(r, &info) == 0 &&
@@ -115,7 +121,7 @@ SdlRenderer::SdlRenderer(SDL_Renderer* r, const std::filesystem::path& assets)
 SdlRenderer::~SdlRenderer() {
     raster_.reset();
     turned_cache_.clear();
-    for (auto& [p, f] : backdrops_) SDL_DestroyTexture(f.tex);
+    for (auto& [k, c] : scaled_) SDL_DestroyTexture(c.tex);
     for (auto& [p, t] : pictures_) SDL_DestroyTexture(t.tex);
     for (auto& [k, t] : texts_) SDL_DestroyTexture(t.tex);
     for (auto& [k, f] : fonts_) TTF_CloseFont(f);
@@ -148,6 +154,19 @@ void SdlRenderer::logical_size(int& w, int& h) const {
 void SdlRenderer::begin_frame_in_part() {
     ++frame_;
     turned_cache_.next_frame();
+    if (frame_ % 60 == 0) {
+        const std::size_t before = scaled_bytes_;
+        for (auto it = scaled_.begin(); it != scaled_.end();) {
+            if (frame_ - it->second.frame > kScaledUnused) {
+                drop_scaled(it++);
+            } else {
+                ++it;
+            }
+        }
+#ifdef __GLIBC__
+        if (before - scaled_bytes_ >= (1u << 20)) malloc_trim(0);  // the copies' pixels go back to the system
+#endif
+    }
     // Forget strings not drawn for a while (counters change, old numbers go).
     if (frame_ % 600 == 0) {
         for (auto it = texts_.begin(); it != texts_.end();) {
@@ -247,7 +266,7 @@ void SdlRenderer::draw_texture(SDL_Texture* tex, double w, double h, const engin
     // A picture without transparency, drawn at full opacity, is copied rather than blended.
     SDL_SetTextureBlendMode(tex, opaque && tint.a >= 1.0 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     if (flip == SDL_FLIP_NONE && std::abs(angle) < 1e-9) {
-        if (backdrop_on_ && no_gpu_ && draw_backdrop(tex, dst, tint, opaque)) return;
+        if (from_scaled_copy(dst) && draw_scaled(tex, dst, tint, opaque)) return;
         SDL_RenderCopyF(r_, tex, nullptr, &dst);
         return;
     }
@@ -288,24 +307,28 @@ bool SdlRenderer::is_backdrop(const SDL_FRect& dst) const {
 }
 
 bool SdlRenderer::copied_as_it_is(double w, double h, const engine::Transform& t) const {
-    engine::Transform m = t;
-    const bool mirrored = m.determinant() < 0;
-    if (mirrored) {
-        m.a = -m.a;
-        m.b = -m.b;
-    }
     // Turned or mirrored, it is made whole beforehand (a turned copy, or SDL's own turning)
     // and copied pixel for pixel.
-    if (mirrored || std::abs(engine::rad_to_deg(std::atan2(-m.b, m.a))) >= 1e-9) return true;
-    if (!backdrop_on_ || !no_gpu_) return false;
-    const double sx = std::hypot(m.a, m.b), sy = std::hypot(m.c, m.d);
+    if (turned_or_mirrored(t)) return true;
+    const double sx = std::hypot(t.a, t.b), sy = std::hypot(t.c, t.d);
     const engine::Vec2 centre = t.apply({w * 0.5, h * 0.5});
-    return is_backdrop(SDL_FRect{static_cast<float>(centre.x - w * sx * 0.5), static_cast<float>(centre.y - h * sy * 0.5),
-                                 static_cast<float>(w * sx), static_cast<float>(h * sy)});
+    return from_scaled_copy(SDL_FRect{static_cast<float>(centre.x - w * sx * 0.5), static_cast<float>(centre.y - h * sy * 0.5),
+                                      static_cast<float>(w * sx), static_cast<float>(h * sy)});
+}
+
+bool SdlRenderer::from_scaled_copy(const SDL_FRect& dst) const {
+    if (!scaled_on_ || !no_gpu_) return false;
+    if (!software_) return is_backdrop(dst);
+    float kx = 1.0f, ky = 1.0f;
+    SDL_RenderGetScale(r_, &kx, &ky);
+    // Any size a screen may take; past it (a picture blown up far beyond the screen) SDL scales it.
+    constexpr int kLargest = 8192;
+    const int w = static_cast<int>(dst.w * kx), h = static_cast<int>(dst.h * ky);
+    return w > 0 && h > 0 && w <= kLargest && h <= kLargest;
 }
 
 bool SdlRenderer::placement(const engine::Picture& p, const engine::Transform& t, const engine::Color& tint, Placement& at) const {
-    if (!software_ || copied_as_it_is(p.width, p.height, t)) return false;
+    if (!software_ || turned_or_mirrored(t)) return false;
     auto it = pictures_.find(&p);
     if (it == pictures_.end()) return false;  // its texture, and whether it is opaque, are still to come
     // The rectangle as draw_texture gives it to SDL, and as SDL scales it (in float) and the
@@ -325,23 +348,45 @@ bool SdlRenderer::placement(const engine::Picture& p, const engine::Transform& t
     return true;
 }
 
-bool SdlRenderer::draw_backdrop(SDL_Texture* tex, const SDL_FRect& dst, const engine::Color& tint, bool opaque) {
-    if (!is_backdrop(dst)) return false;
+bool SdlRenderer::draw_scaled(SDL_Texture* tex, const SDL_FRect& dst, const engine::Color& tint, bool opaque) {
     float kx = 1.0f, ky = 1.0f;
     SDL_RenderGetScale(r_, &kx, &ky);
     // The size SDL gives the rectangle in the output's pixels, worked out as SDL works it out,
     // so that it copies the scaled picture into it pixel for pixel.
     const int w = static_cast<int>(dst.w * kx), h = static_cast<int>(dst.h * ky);
-    if (w <= 0 || h <= 0) return false;
-    Backdrop& f = backdrops_[tex];
-    if (!f.tex || f.w != w || f.h != h) {
+    int tw = 0, th = 0;
+    if (w <= 0 || h <= 0 || SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th) != 0 || (tw == w && th == h)) return false;
+    const auto key = std::make_tuple(tex, w, h);
+    auto it = scaled_.find(key);
+    if (it == scaled_.end()) {
+        const std::size_t bytes = static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4;
+        // A picture growing frame after frame (the intro's spiral) keeps its copy of this frame
+        // only, once its copies pass kScaledOneTexture: the sizes it had are not drawn again.
+        const auto first = scaled_.lower_bound(std::make_tuple(tex, INT_MIN, INT_MIN));
+        std::size_t own = bytes;
+        for (auto i = first; i != scaled_.end() && std::get<0>(i->first) == tex; ++i) own += i->second.bytes;
+        if (own > kScaledOneTexture) {
+            for (auto i = first; i != scaled_.end() && std::get<0>(i->first) == tex;) {
+                if (i->second.frame != frame_) {
+                    drop_scaled(i++);
+                } else {
+                    ++i;
+                }
+            }
+        }
+        // Room made by the least recently drawn; one alone past the budget is made all the same.
+        while (!scaled_.empty() && scaled_bytes_ + bytes > kScaledBudget) {
+            auto oldest = scaled_.begin();
+            for (auto i = scaled_.begin(); i != scaled_.end(); ++i) {
+                if (i->second.frame < oldest->second.frame) oldest = i;
+            }
+            drop_scaled(oldest);
+        }
         // Scaled once, by the renderer itself, into a texture of that size.
-        if (f.tex) SDL_DestroyTexture(f.tex);
-        f = Backdrop{SDL_CreateTexture(r_, kFormat, SDL_TEXTUREACCESS_TARGET, w, h), w, h};
+        SDL_Texture* copy = SDL_CreateTexture(r_, kFormat, SDL_TEXTUREACCESS_TARGET, w, h);
         SDL_Texture* previous = SDL_GetRenderTarget(r_);
-        if (!f.tex || SDL_SetRenderTarget(r_, f.tex) != 0) {
-            if (f.tex) SDL_DestroyTexture(f.tex);
-            backdrops_.erase(tex);
+        if (!copy || SDL_SetRenderTarget(r_, copy) != 0) {
+            if (copy) SDL_DestroyTexture(copy);
             return false;
         }
         SDL_SetTextureColorMod(tex, 255, 255, 255);
@@ -349,21 +394,29 @@ bool SdlRenderer::draw_backdrop(SDL_Texture* tex, const SDL_FRect& dst, const en
         SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
         SDL_RenderCopy(r_, tex, nullptr, nullptr);
         SDL_SetRenderTarget(r_, previous);
-        SDL_SetTextureScaleMode(f.tex, SDL_ScaleModeNearest);  // always drawn 1:1
+        SDL_SetTextureScaleMode(copy, SDL_ScaleModeNearest);  // always drawn 1:1
+        it = scaled_.emplace(key, Scaled{copy, bytes, frame_}).first;
+        scaled_bytes_ += bytes;
     }
-    SDL_SetTextureColorMod(f.tex, to_byte(tint.r), to_byte(tint.g), to_byte(tint.b));
-    SDL_SetTextureAlphaMod(f.tex, to_byte(tint.a));
-    SDL_SetTextureBlendMode(f.tex, opaque && tint.a >= 1.0 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-    SDL_RenderCopyF(r_, f.tex, nullptr, &dst);
+    it->second.frame = frame_;
+    SDL_Texture* copy = it->second.tex;
+    SDL_SetTextureColorMod(copy, to_byte(tint.r), to_byte(tint.g), to_byte(tint.b));
+    SDL_SetTextureAlphaMod(copy, to_byte(tint.a));
+    SDL_SetTextureBlendMode(copy, opaque && tint.a >= 1.0 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_RenderCopyF(r_, copy, nullptr, &dst);
     return true;
+}
+
+void SdlRenderer::drop_scaled(ScaledMap::iterator it) {
+    SDL_DestroyTexture(it->second.tex);
+    scaled_bytes_ -= it->second.bytes;
+    scaled_.erase(it);
 }
 
 void SdlRenderer::forget_texture(SDL_Texture* tex) {
     turned_cache_.forget(tex);
-    if (auto it = backdrops_.find(tex); it != backdrops_.end()) {
-        SDL_DestroyTexture(it->second.tex);
-        backdrops_.erase(it);
-    }
+    auto it = scaled_.lower_bound(std::make_tuple(tex, INT_MIN, INT_MIN));
+    while (it != scaled_.end() && std::get<0>(it->first) == tex) drop_scaled(it++);
 }
 
 void SdlRenderer::draw_picture(const engine::Picture& p, const engine::Transform& t, const engine::Color& tint) {

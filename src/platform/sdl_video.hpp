@@ -76,14 +76,14 @@ public:
     // renderer draws into the window's own pixels; a GPU's back buffer is undefined after a present.
     bool keeps_picture() const { return software_; }
     // Whether a picture or text of w x h drawn through `t` is copied onto the screen pixel for
-    // pixel (turned beforehand, or the battlefield scaled beforehand), rather than scaled as it
-    // is copied: a clip cuts the first as it cuts the whole, while SDL samples the second
-    // otherwise where a clip cuts it.
+    // pixel (turned or scaled beforehand, or 1:1 as it is), rather than scaled as it is copied:
+    // a clip cuts the first as it cuts the whole, while SDL samples the second otherwise where
+    // a clip cuts it.
     bool copied_as_it_is(double w, double h, const engine::Transform& t) const;
     // Where an unturned picture drawn through `t` lands in the output's pixels when SDL's
-    // software renderer copies it, scaled into the rectangle it truncates to whole pixels, and
-    // with what colour and opacity: two draws placed alike leave the same pixels. False for any
-    // other draw (turned, the battlefield's copy, another renderer).
+    // software renderer copies it, scaled into the rectangle it truncates to whole pixels (or
+    // from its copy of that size), and with what colour and opacity: two draws placed alike
+    // leave the same pixels. False for any other draw (turned or mirrored, another renderer).
     struct Placement {
         int x = 0, y = 0, w = 0, h = 0;
         std::uint32_t tint = 0;  // the colour and opacity bytes
@@ -111,11 +111,20 @@ public:
     void set_turned_copies(bool on) { turned_on_ = on && software_; }
     bool turned_copies() const { return turned_on_; }
     TurnedCache& turned_cache() { return turned_cache_; }
-    // A picture covering the whole logical screen, unturned (the battlefield), drawn pixel for
-    // pixel from a copy scaled once to the window's size, when there is no GPU to scale it every
-    // frame. On by default; it only matters under a logical size other than the output's.
-    void set_scaled_backdrop(bool on) { backdrop_on_ = on; }
-    std::size_t backdrops() const { return backdrops_.size(); }  // full-screen pictures kept scaled
+    // Unturned pictures and texts that SDL would scale as it copies them, drawn pixel for pixel
+    // from copies scaled once to their size in the output's pixels, where no GPU scales them:
+    // with SDL's software renderer every such draw (SDL scales a picture into a surface of
+    // that size before it blends it anyway, so the pixels are the same, and a clip then cuts
+    // the copy as it cuts the whole), with OpenGL drawn by the CPU the full-screen ones (the
+    // battlefield). On by default; it only matters under a logical size other than the output's.
+    void set_scaled_copies(bool on) { scaled_on_ = on; }
+    std::size_t scaled_copies() const { return scaled_.size(); }
+    std::size_t scaled_bytes() const { return scaled_bytes_; }
+    // Copies not drawn for this many frames go; past the budget, the least recently drawn go.
+    static constexpr std::uint64_t kScaledUnused = 60;
+    static constexpr std::size_t kScaledBudget = 32u << 20;
+    // Past this, a picture's copies of other sizes than this frame's go as it gets a new one.
+    static constexpr std::size_t kScaledOneTexture = 1u << 20;
 
 private:
     struct Text {
@@ -136,8 +145,19 @@ private:
                       bool opaque = false);
     // Whether `dst` covers the logical screen, scaled to an output of another size.
     bool is_backdrop(const SDL_FRect& dst) const;
-    // The full-screen picture from its copy at the output's size; false when it cannot be.
-    bool draw_backdrop(SDL_Texture* tex, const SDL_FRect& dst, const engine::Color& tint, bool opaque);
+    // Whether an unturned draw into `dst` (logical pixels) is made from a scaled copy.
+    bool from_scaled_copy(const SDL_FRect& dst) const;
+    // The texture drawn into `dst` from its copy scaled to that size; false when it cannot be,
+    // or need not be (SDL copies it 1:1 already).
+    bool draw_scaled(SDL_Texture* tex, const SDL_FRect& dst, const engine::Color& tint, bool opaque);
+    struct Scaled {
+        SDL_Texture* tex = nullptr;
+        std::size_t bytes = 0;
+        std::uint64_t frame = 0;  // when last drawn
+    };
+    // By the picture's own texture and the copy's size.
+    using ScaledMap = std::map<std::tuple<SDL_Texture*, int, int>, Scaled>;
+    void drop_scaled(ScaledMap::iterator it);
     void forget_texture(SDL_Texture* tex);
 
     SDL_Renderer* r_;
@@ -149,13 +169,10 @@ private:
     std::uint64_t frame_ = 0;
     std::unique_ptr<Rasterizer> raster_;
     bool software_ = false, no_gpu_ = false;
-    bool turned_on_ = false, backdrop_on_ = true;
+    bool turned_on_ = false, scaled_on_ = true;
     TurnedCache turned_cache_;
-    struct Backdrop {
-        SDL_Texture* tex = nullptr;
-        int w = 0, h = 0;
-    };
-    std::map<SDL_Texture*, Backdrop> backdrops_;  // by the picture's own texture
+    ScaledMap scaled_;
+    std::size_t scaled_bytes_ = 0;
 };
 
 }  // namespace platform

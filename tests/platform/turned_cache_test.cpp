@@ -289,10 +289,11 @@ TEST(Turn, OnlyThePartThatIsNotClearIsTurned) {
 
 }  // namespace
 
-// The battlefield fills the logical screen; in a window of another size, without a GPU, it is
-// drawn from a copy scaled once to the letterbox, and the copy is made again when the window
-// changes size. Either way the frame is the one SDL scales every frame.
-TEST(ScaledBackdrop, TheBattlefieldScaledOnceLooksAsScaledEveryFrame) {
+// In a window of another size than the logical screen's, without a GPU, the pictures and texts
+// drawn upright are drawn from copies scaled once to their size on screen (the battlefield to
+// the letterbox), made again at each size the window takes. Either way the frame is the one SDL
+// scales every frame, pixel for pixel.
+TEST(ScaledCopies, PicturesScaledOnceLookAsScaledEveryFrame) {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");  // the window's pixels in memory, no GL
     ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
@@ -307,7 +308,9 @@ TEST(ScaledBackdrop, TheBattlefieldScaledOnceLooksAsScaledEveryFrame) {
         platform::SdlRenderer draw(sdl, ATALAYA_ASSETS);
         const engine::Picture& mapa = juego.library.picture("mapa.svg");
         const engine::Picture& lobo = juego.library.picture("lobo/tronco.svg");
+        const engine::TextStyle letra{.size = 38, .outline = 2};
         // Wide, tall and the window's own shape: bars above and below, at the sides, or none.
+        std::size_t sizes = 0;
         for (const auto& [ancho, alto] : {std::pair{1280, 720}, {1000, 700}, {1500, 600}}) {
             SCOPED_TRACE(std::to_string(ancho) + "x" + std::to_string(alto));
             SDL_SetWindowSize(w, ancho, alto);
@@ -318,25 +321,31 @@ TEST(ScaledBackdrop, TheBattlefieldScaledOnceLooksAsScaledEveryFrame) {
             ASSERT_EQ(oh, alto);
             SDL_RenderSetLogicalSize(sdl, 1920, 1080);
             std::vector<std::uint32_t> px[2];
-            for (int fondo : {0, 1}) {
-                draw.set_scaled_backdrop(fondo == 1);
+            for (int copias : {0, 1}) {
+                draw.set_scaled_copies(copias == 1);
                 draw.begin_frame({0.05, 0.07, 0.12, 1});
                 draw.draw_picture(mapa, {}, {1, 1, 1, 1});
-                draw.draw_picture(lobo, engine::Transform::make({900, 500}, 0.3, {0.5, 0.5}), {1, 1, 1, 1});
-                px[fondo].assign(static_cast<std::size_t>(ancho) * alto, 0u);
-                ASSERT_EQ(SDL_RenderReadPixels(sdl, nullptr, SDL_PIXELFORMAT_ARGB8888, px[fondo].data(), ancho * 4), 0) << SDL_GetError();
+                draw.draw_picture(lobo, engine::Transform::make({900, 500}, 0.3, {0.5, 0.5}), {1, 1, 1, 1});  // turned
+                draw.draw_picture(lobo, engine::Transform::make({1200, 300.4}, 0.0, {0.47, 0.52}), {1, 0.8, 0.9, 0.7});
+                draw.draw_text("Defiende la aldea", letra, engine::Transform::make({700.3, 800}, 0.0, {1, 1}), {1, 1, 0.9, 1});
+                px[copias].assign(static_cast<std::size_t>(ancho) * alto, 0u);
+                ASSERT_EQ(SDL_RenderReadPixels(sdl, nullptr, SDL_PIXELFORMAT_ARGB8888, px[copias].data(), ancho * 4), 0) << SDL_GetError();
             }
-            long fuera = 0;
-            double suma = 0.0;
-            for (std::size_t i = 0; i < px[0].size(); ++i) {
-                const int d = distancia(px[0][i], px[1][i]);
-                suma += d;
-                fuera += d > 32;
-            }
-            EXPECT_EQ(draw.backdrops(), 1u);
-            EXPECT_LT(suma / static_cast<double>(px[0].size()), 0.05);
-            EXPECT_EQ(fuera, 0);
+            long distintos = 0;
+            for (std::size_t i = 0; i < px[0].size(); ++i) distintos += px[0][i] != px[1][i];
+            EXPECT_EQ(distintos, 0);
+            // The upright wolf and the line of text keep a copy at each size; the battlefield, a
+            // screenful, past SdlRenderer::kScaledOneTexture, at this size only.
+            ++sizes;
+            EXPECT_EQ(draw.scaled_copies(), 2 * sizes + 1);
         }
+        // A picture growing frame after frame (the intro's spiral) keeps its copy of the frame
+        // only, once its copies pass that, rather than every size it went through.
+        for (int f = 1; f <= 30; ++f) {
+            draw.begin_frame({0.05, 0.07, 0.12, 1});
+            draw.draw_picture(mapa, engine::Transform::make({0, 0}, 0.0, {1.0 + f * 0.02, 1.0 + f * 0.02}), {1, 1, 1, 1});
+        }
+        EXPECT_EQ(draw.scaled_copies(), 2 * sizes + 1);
     }
     SDL_DestroyRenderer(sdl);
     SDL_DestroyWindow(w);
