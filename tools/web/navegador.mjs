@@ -95,6 +95,7 @@ const figuras = await valor(`JSON.stringify({
   fotogramas: window.atalayaFotogramas.length,
   entre_fotogramas_ms: window.atalayaFotogramas.slice(1).map((t, i) => t - window.atalayaFotogramas[i]),
   navegador: navigator.userAgent,
+  renderizador: window.atalayaRenderer,
 })`);
 writeFileSync(cifras, figuras);
 clearTimeout(plazo);
