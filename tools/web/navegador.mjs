@@ -28,6 +28,8 @@ let fin = (codigo, texto) => {
 };
 const plazo = setTimeout(() => fin(1, `no report after ${segundos} s`), Number(segundos) * 1000);
 chromium.on("exit", c => fin(1, `chromium ended (${c}) before the report`));
+// Stopped from outside (a time limit, ^C): the browser goes too, rather than run on alone.
+for (const senal of ["SIGINT", "SIGTERM", "SIGHUP"]) process.on(senal, () => fin(1, `stopped by ${senal}`));
 
 const direccion = await new Promise((resolve, reject) => {
   let texto = "";
