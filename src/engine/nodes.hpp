@@ -168,6 +168,15 @@ public:
     Body* as_body() final { return this; }
     const Body* as_body() const final { return this; }
     EngineKind engine_kind() const final { return EngineKind::Body; }
+    // Ahead of a walk that reads the shapes of many bodies, in two stages, each once what the
+    // one before asked for has come: the list of shapes, then the shapes' fields.
+    void prefetch_shape_list() const { __builtin_prefetch(shapes_.data()); }
+    void prefetch_shapes() const {
+        for (const Shape* s : shapes_) {
+            s->prefetch();
+            s->prefetch_placement();
+        }
+    }
 
 private:
     friend class Shape;

@@ -90,6 +90,9 @@ bool marcador::es_atacante(const Node& n) const {
 
 namespace {
 
+// How many units ahead the walk over the field asks for each stage of a unit's memory.
+constexpr std::size_t kAdelanto = 4;
+
 // The Frobenius norm of a node's own turn and scale: no vector grows more under them.
 double crece(const Node& n) { return std::sqrt(n.scale().x * n.scale().x + n.scale().y * n.scale().y); }
 
@@ -129,7 +132,22 @@ atacante* marcador::atacante_en(Vec2 p) const {
     const double det = g.determinant();
     const bool rapido = std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(det) && std::abs(det) > 1e-6 && std::abs(det) < 1e6;
     const Vec2 q = rapido ? g.inverse().apply(p) : Vec2{};
-    for (const auto& c : campo->children()) {
+    // A crowd's units are far larger than the caches: their memory is asked for ahead of
+    // their turn, the node, then its list of shapes, then the shapes.
+    const auto& hijos = campo->children();
+    const std::size_t n = hijos.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        if (i + 3 * kAdelanto < n) {
+            hijos[i + 3 * kAdelanto]->prefetch();
+            hijos[i + 3 * kAdelanto]->prefetch_placement();
+        }
+        if (i + 2 * kAdelanto < n) {
+            if (const engine::Body* b = hijos[i + 2 * kAdelanto]->as_body()) b->prefetch_shape_list();
+        }
+        if (i + kAdelanto < n) {
+            if (const engine::Body* b = hijos[i + kAdelanto]->as_body()) b->prefetch_shapes();
+        }
+        const auto& c = hijos[i];
         // Far from the pointer first, the cheapest test for the many units away from it.
         const unidad* u = unidad_de(c.get());
         if (!u || (rapido && lejos(*u, q, AGARRE))) continue;
