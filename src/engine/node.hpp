@@ -296,6 +296,9 @@ public:
         __builtin_prefetch(&tree_);
     }
     void prefetch_placement() const { __builtin_prefetch(&position_, 1); }
+    // What a node's fixed step reads beyond its own fields (a walker's next corners, say),
+    // asked for once the node itself has come; nothing unless a class says.
+    virtual void prefetch_step() const {}
 
     // Gives up the slots of this subtree, children first (the order in which destroying it
     // would), so that nothing in it resolves any more; for a subtree about to be destroyed.

@@ -163,7 +163,8 @@ void SceneTree::fixed_step() {
     // large for the caches is read while the nodes before it run (the lists are walked in the
     // order the nodes were made, which the node pool keeps in memory too).
     for (std::size_t i = 0, n = fixed_nodes_.size(); i < n; ++i) {
-        if (i + kAhead < n && fixed_nodes_[i + kAhead]) fixed_nodes_[i + kAhead]->prefetch();
+        if (i + 2 * kAhead < n && fixed_nodes_[i + 2 * kAhead]) fixed_nodes_[i + 2 * kAhead]->prefetch();
+        if (i + kAhead < n && fixed_nodes_[i + kAhead]) fixed_nodes_[i + kAhead]->prefetch_step();
         Node* node = fixed_nodes_[i];
         if (node && node->fixed_on_ && node->tree_ == this) node->fixed_step(kFixedStep);
     }

@@ -36,6 +36,10 @@ struct Caminante {
     // in which the destination is reached (the path is then empty and stays so).
     bool camina(double speed, double delta, engine::Node& walker);
     bool terminado() const { return path.empty(); }
+    // Asks for the corners the next step walks from, ahead of it.
+    void prefetch() const {
+        if (path.size() >= 2) __builtin_prefetch(&path[path.size() - 2]);
+    }
 };
 
 }  // namespace atalaya

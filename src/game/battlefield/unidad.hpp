@@ -61,6 +61,8 @@ public:
     void alpegar();
     void _barra(double escala);
 
+    void prefetch_step() const final { caminante.prefetch(); }
+
     // How unidad_de knows a unit without a dynamic_cast.
     const void* class_tag() const final { return &etiqueta; }
     static const char etiqueta;
