@@ -161,7 +161,8 @@ void SceneTree::fixed_step() {
     overlaps_.run(*this, areas_, bodies_);
     // Each list asks for the memory of the nodes a few turns ahead, so that a crowd too
     // large for the caches is read while the nodes before it run (the lists are walked in the
-    // order the nodes were made, which the node pool keeps in memory too).
+    // order the nodes were made, which the node pool keeps in memory too). The fixed steps
+    // ask in two stages: the node, then what its step reads beyond its own fields.
     for (std::size_t i = 0, n = fixed_nodes_.size(); i < n; ++i) {
         if (i + 2 * kAhead < n && fixed_nodes_[i + 2 * kAhead]) fixed_nodes_[i + 2 * kAhead]->prefetch();
         if (i + kAhead < n && fixed_nodes_[i + kAhead]) fixed_nodes_[i + kAhead]->prefetch_step();
