@@ -63,6 +63,15 @@ constexpr double kAtanLo[9] = {0.0,
 // u = (n - cd) / (d + cn), so |u| <= 1/16 and seven terms of the series reach the last place.
 // u is found from n and d themselves, not from their rounded ratio.
 double atan_ratio(double n, double d) {
+    // Exact powers of two keep d + cn from overflowing and the products from losing bits
+    // below the normal numbers.
+    if (d > 0x1p+1000) {
+        n *= 0x1p-8;
+        d *= 0x1p-8;
+    } else if (d < 0x1p-900) {
+        n *= 0x1p+200;
+        d *= 0x1p+200;
+    }
     const int k = static_cast<int>(n / d * 8.0 + 0.5);
     const double c = k * 0.125;
     const double u = (n - c * d) / (d + c * n);

@@ -80,6 +80,9 @@ TEST(Trig, EdgesAnswerAsTheCLibrary) {
             EXPECT_EQ(hypot(x, y), std::hypot(x, y)) << y << ", " << x;
         }
     }
+    // Near the largest and among the smallest doubles, where sums overflow and products lose bits.
+    const double lejanos[][2] = {{1e308, 1.5e308}, {-1.7e308, 1.6e308}, {3e-310, 7e-310}, {-5e-320, -2e-315}};
+    for (const auto& p : lejanos) EXPECT_LE(ulps(atan2(p[0], p[1]), std::atan2(p[0], p[1])), 2) << p[0] << ", " << p[1];
     EXPECT_TRUE(std::isnan(atan2(nan, 1.0)));
     EXPECT_TRUE(std::isnan(atan2(1.0, nan)));
     EXPECT_EQ(hypot(inf, nan), inf);
