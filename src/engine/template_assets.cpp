@@ -67,9 +67,15 @@ std::string asset_file_problem_in(const std::filesystem::path& inside, const std
 }
 
 bool stays_inside(const std::string& name) {
-    const std::filesystem::path p(name);
-    if (name.empty() || p.is_absolute() || p.has_root_name() || p.has_root_directory()) return false;
-    return std::none_of(p.begin(), p.end(), [](const std::filesystem::path& part) { return part == ".."; });
+    // Read as the string it is: paths here have no root name, and a root directory is a
+    // leading '/'.
+    if (name.empty() || name.front() == '/') return false;
+    for (std::size_t from = 0;;) {
+        const std::size_t slash = name.find('/', from);
+        if (name.compare(from, slash == std::string::npos ? std::string::npos : slash - from, "..") == 0) return false;
+        if (slash == std::string::npos) return true;
+        from = slash + 1;
+    }
 }
 
 Vec2 svg_size(const std::filesystem::path& file) {

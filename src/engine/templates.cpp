@@ -8,6 +8,8 @@
 #include <set>
 #include <sstream>
 
+#include <sys/stat.h>
+
 #include "engine/nodes.hpp"
 #include "engine/template_assets.hpp"
 #include "engine/template_json.hpp"
@@ -364,6 +366,7 @@ std::filesystem::path TemplateLibrary::locate(const std::string& folder, const s
     if (!stays_inside(file)) {
         throw AssetError(where + " must be a path inside the " + folder + " folder, without '..'");
     }
+    if (auto plain = plain_file(folder, file)) return std::move(*plain);
     const std::filesystem::path* root = &roots_.front();
     for (const auto& r : roots_) {
         std::error_code ec;
@@ -382,6 +385,40 @@ std::filesystem::path TemplateLibrary::locate(const std::string& folder, const s
     }
     const std::string e = real != real_folders_.end() ? asset_file_problem_in(real->second, path, file) : asset_file_problem(dir, path);
     if (!e.empty()) throw AssetError(where + ": " + path.string() + ": " + e);
+    return path;
+}
+
+std::optional<std::filesystem::path> TemplateLibrary::plain_file(const std::string& folder, const std::string& file) const {
+    // Only a file written plainly: parts between single slashes, none of them "." (nor "..",
+    // which stays_inside refused).
+    std::size_t from = 0;
+    while (true) {
+        const std::size_t slash = file.find('/', from);
+        const std::size_t len = (slash == std::string::npos ? file.size() : slash) - from;
+        if (len == 0 || (len == 1 && file[from] == '.')) return std::nullopt;
+        if (slash == std::string::npos) break;
+        from = slash + 1;
+    }
+    auto dir = real_folders_.find((roots_.front() / folder).native());
+    if (dir == real_folders_.end()) return std::nullopt;  // not followed yet, or it cannot be
+    std::filesystem::path path = std::filesystem::path(dir->first) / file;
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || static_cast<std::uintmax_t>(st.st_size) > kMaxAssetBytes) {
+        return std::nullopt;
+    }
+    // Each folder below the assets folder that holds it, looked at once for a link.
+    for (std::size_t slash = file.find('/'); slash != std::string::npos; slash = file.find('/', slash + 1)) {
+        std::string sub = dir->first;
+        sub += '/';
+        sub.append(file, 0, slash);
+        auto known = plain_folders_.find(sub);
+        if (known == plain_folders_.end()) {
+            struct stat ds {};
+            const bool plain = ::lstat(sub.c_str(), &ds) == 0 && S_ISDIR(ds.st_mode);
+            known = plain_folders_.emplace(std::move(sub), plain).first;
+        }
+        if (!known->second) return std::nullopt;
+    }
     return path;
 }
 
