@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cmath>
 #include <deque>
-#include <fstream>
 #include <set>
 #include <sstream>
 
@@ -474,12 +473,8 @@ const SceneTemplate& TemplateLibrary::get(const std::string& name) {
         throw AssetError("template " + name + " includes itself");
     }
     const auto file = locate("scenes", name + ".json", "scene template '" + name + "'");
-    std::ifstream f(file, std::ios::binary | std::ios::ate);
-    if (!f) throw AssetError(file.string() + ": unreadable scene template '" + name + "'");
-    const auto size = f.tellg();
-    std::string text(size > 0 ? static_cast<std::size_t>(size) : 0, '\0');
-    f.seekg(0);
-    if (!f.read(text.data(), static_cast<std::streamsize>(text.size()))) throw AssetError(file.string() + ": unreadable scene template '" + name + "'");
+    std::string text;
+    if (!read_whole(file, text)) throw AssetError(file.string() + ": unreadable scene template '" + name + "'");
     auto t = std::make_unique<SceneTemplate>();
     t->name_ = name;
     t->file_ = file.string();
