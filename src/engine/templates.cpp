@@ -398,9 +398,16 @@ std::optional<std::filesystem::path> TemplateLibrary::plain_file(const std::stri
         if (slash == std::string::npos) break;
         from = slash + 1;
     }
-    auto dir = real_folders_.find((roots_.front() / folder).native());
+    // The folder as `root / folder` writes it: a separator between them unless the root is
+    // empty or ends in one.
+    std::string name = roots_.front().native();
+    if (!name.empty() && name.back() != '/') name += '/';
+    name += folder;
+    auto dir = real_folders_.find(name);
     if (dir == real_folders_.end()) return std::nullopt;  // not followed yet, or it cannot be
-    std::filesystem::path path = std::filesystem::path(dir->first) / file;
+    name += '/';
+    name += file;
+    std::filesystem::path path(std::move(name));
     struct stat st {};
     if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || static_cast<std::uintmax_t>(st.st_size) > kMaxAssetBytes) {
         return std::nullopt;
