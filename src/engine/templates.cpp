@@ -277,7 +277,8 @@ void TemplateLibrary::Builder::add(const json& j, int parent, const std::string&
     if (!schema) r.fail("type", "names no node type: '" + type + "'");
     refuse_unknown_keys(j, common_keys(), schema->keys, where);
 
-    TemplateRecord rec;
+    // Built where it stays: nothing is added to the records before its children.
+    TemplateRecord& rec = recs_.emplace_back();
     rec.parent = parent;
     rec.owner = parent < 0 ? index : owner;
     rec.type = schema->type;
@@ -295,7 +296,6 @@ void TemplateLibrary::Builder::add(const json& j, int parent, const std::string&
     read_common(r, rec);
     PropertyReading reading{r, rec, kind, lib_.registry_, lib_, where};
     read_properties(*schema, reading);
-    recs_.push_back(std::move(rec));
     if (const json* children = r.at("children")) {
         if (!children->is_array()) r.fail("children", "must be a list of nodes");
         for (const auto& c : *children) add(c, index, path, parent < 0 ? index : owner);
@@ -313,6 +313,7 @@ void TemplateLibrary::Builder::add_instance(const json& j, const Reader& r, int 
     if (recs_.size() + other.records_.size() > static_cast<std::size_t>(kMaxTemplateNodes)) {
         throw AssetError(where + ": instancing it makes the template hold more than " + std::to_string(kMaxTemplateNodes) + " nodes");
     }
+    if (recs_.capacity() < recs_.size() + other.records_.size()) recs_.reserve(std::max(recs_.size() + other.records_.size(), 2 * recs_.capacity()));
     for (const TemplateRecord& o : other.records_) {
         TemplateRecord c = o;
         c.parent = o.parent < 0 ? parent : o.parent + base;
