@@ -64,7 +64,7 @@ public:
         return v;
     }
     // Refuses `v` outside lo..hi (or not above lo, when `above`), naming the bounds.
-    void within(const std::string& k, double v, double lo, double hi, bool above = false) const;
+    void within(const char* k, double v, double lo, double hi, bool above = false) const;
     bool boolean(const char* k, bool def) const {
         const json* v = at(k);
         if (!v) return def;
