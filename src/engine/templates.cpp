@@ -2,6 +2,7 @@
 #include "engine/templates.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <deque>
 #include <set>
@@ -432,7 +433,11 @@ std::optional<std::filesystem::path> TemplateLibrary::plain_file(const std::stri
 TemplateLibrary::~TemplateLibrary() = default;
 
 const Picture& TemplateLibrary::picture(const std::string& file, double raster_scale) {
-    const std::string key = file + "@" + std::to_string(raster_scale);
+    // The few scales the templates use are written once each.
+    const auto bits = std::bit_cast<std::uint64_t>(raster_scale);  // each double as it is, -0 and NaN too
+    auto scale = raster_names_.find(bits);
+    if (scale == raster_names_.end()) scale = raster_names_.emplace(bits, "@" + std::to_string(raster_scale)).first;
+    const std::string key = file + scale->second;
     auto it = pictures_.find(key);
     if (it != pictures_.end()) return *it->second;
     const auto path = locate("pictures", file, "picture '" + file + "'");

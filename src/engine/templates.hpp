@@ -7,6 +7,7 @@
 // A malformed template, or a picture or sound that is missing or unreadable, raises
 // AssetError naming the file and what is wrong.
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -152,7 +153,8 @@ private:
     mutable std::map<std::string, bool, std::less<>> plain_folders_;
     const LogicRegistry& registry_;
     std::map<std::string, std::unique_ptr<SceneTemplate>> templates_;
-    std::map<std::string, std::unique_ptr<Picture>> pictures_;
+    std::map<std::string, std::unique_ptr<Picture>> pictures_;  // by file and "@" raster scale
+    std::map<std::uint64_t, std::string> raster_names_;          // "@" and each scale, as keys end, by its bits
     std::vector<std::string> loading_;  // guards against templates that include themselves
 };
 
