@@ -6,9 +6,13 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cerrno>
 #include <cstring>
 #include <fstream>
 #include <sstream>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include "engine/asset_error.hpp"
 
@@ -66,20 +70,36 @@ std::string asset_file_problem_in(const std::filesystem::path& inside, const std
     return {};
 }
 
+bool read_whole(const std::filesystem::path& file, std::string& out) {
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    out.clear();
+    bool ok = true;
+    for (char buf[16384];;) {
+        const ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) { ok = n == 0; break; }
+        out.append(buf, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+    return ok;
+}
+
 bool stays_inside(const std::string& name) {
-    const std::filesystem::path p(name);
-    if (name.empty() || p.is_absolute() || p.has_root_name() || p.has_root_directory()) return false;
-    return std::none_of(p.begin(), p.end(), [](const std::filesystem::path& part) { return part == ".."; });
+    // Read as the string it is: paths here have no root name, and a root directory is a
+    // leading '/'.
+    if (name.empty() || name.front() == '/') return false;
+    for (std::size_t from = 0;;) {
+        const std::size_t slash = name.find('/', from);
+        if (name.compare(from, slash == std::string::npos ? std::string::npos : slash - from, "..") == 0) return false;
+        if (slash == std::string::npos) return true;
+        from = slash + 1;
+    }
 }
 
 Vec2 svg_size(const std::filesystem::path& file) {
-    std::ifstream f(file, std::ios::binary | std::ios::ate);
-    if (!f) throw AssetError(file.string() + ": missing or unreadable picture");
-    // Read whole in one go: its size, then its bytes.
-    const auto size = f.tellg();
-    std::string s(size > 0 ? static_cast<std::size_t>(size) : 0, '\0');
-    f.seekg(0);
-    if (!f.read(s.data(), static_cast<std::streamsize>(s.size()))) throw AssetError(file.string() + ": missing or unreadable picture");
+    std::string s;
+    if (!read_whole(file, s)) throw AssetError(file.string() + ": missing or unreadable picture");
     const auto open = s.find("<svg");
     const auto close = open == std::string::npos ? open : s.find('>', open);
     if (close == std::string::npos) throw AssetError(file.string() + ": not an SVG picture (no <svg> element)");

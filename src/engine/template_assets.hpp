@@ -23,6 +23,9 @@ std::string asset_file_problem(const std::filesystem::path& root, const std::fil
 std::string asset_file_problem_in(const std::filesystem::path& real_root, const std::filesystem::path& file,
                                   const std::filesystem::path& rest = {});
 
+// Reads the whole of `file` into `out`; false when it cannot be opened or read.
+bool read_whole(const std::filesystem::path& file, std::string& out);
+
 // Whether `name`, as a template writes it, is a relative path that never steps up with "..".
 bool stays_inside(const std::string& name);
 

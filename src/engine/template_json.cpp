@@ -55,7 +55,7 @@ int Reader::integer(const char* k, int def, long long lo, long long hi) const {
     return static_cast<int>(v);
 }
 
-void Reader::within(const std::string& k, double v, double lo, double hi, bool above) const {
+void Reader::within(const char* k, double v, double lo, double hi, bool above) const {
     if (!(above ? v > lo : v >= lo) || !(v <= hi)) {
         std::ostringstream bounds;
         bounds << (above ? "must be above " : "must lie between ") << lo << (above ? " and at most " : " and ") << hi;

@@ -34,10 +34,14 @@ public:
     [[noreturn]] void fail(const std::string& field, const std::string& what) const {
         throw AssetError(where_ + ": field '" + field + "' " + what);
     }
-    // Each field is looked up once: the node's value at `k`, or nullptr.
+    // Each field is looked up once: the node's value at `k`, or nullptr. A field asked for
+    // again straight after (whether it is there, then its value) is not looked up again.
     const json* at(const char* k) const {
+        if (k == last_key_) return last_;
         const auto it = j_.find(std::string_view(k));
-        return it == j_.end() ? nullptr : &*it;
+        last_key_ = k;
+        last_ = it == j_.end() ? nullptr : &*it;
+        return last_;
     }
     bool has(const char* k) const { return at(k) != nullptr; }
     double number(const char* k, double def) const {
@@ -60,7 +64,7 @@ public:
         return v;
     }
     // Refuses `v` outside lo..hi (or not above lo, when `above`), naming the bounds.
-    void within(const std::string& k, double v, double lo, double hi, bool above = false) const;
+    void within(const char* k, double v, double lo, double hi, bool above = false) const;
     bool boolean(const char* k, bool def) const {
         const json* v = at(k);
         if (!v) return def;
@@ -100,6 +104,8 @@ public:
 private:
     const json& j_;
     const std::string& where_;
+    mutable const char* last_key_ = nullptr;
+    mutable const json* last_ = nullptr;
 };
 
 }  // namespace engine

@@ -300,7 +300,9 @@ std::vector<PropertyRow> timer_rows() {
 std::vector<PropertyRow> animations_rows() {
     return {
         row<AnimationPlayer>({"animations"}, [](C& c) {
-                                 return c.rec.animations = parse_animations(c.r.has("animations") ? c.r.raw("animations") : json::object(), c.where);
+                                 static const json none = json::object();
+                                 const json* a = c.r.at("animations");  // read in place, not copied
+                                 return c.rec.animations = parse_animations(a ? *a : none, c.where);
                              }, [](AnimationPlayer& p, const std::shared_ptr<const std::map<std::string, Animation>>& lib) { p.set_library(lib); }),
         row<AnimationPlayer>({"autoplay"}, [](C& c) {
                                  std::string autoplay = c.r.string("autoplay");

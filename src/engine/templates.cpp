@@ -2,11 +2,13 @@
 #include "engine/templates.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <deque>
-#include <fstream>
 #include <set>
 #include <sstream>
+
+#include <sys/stat.h>
 
 #include "engine/nodes.hpp"
 #include "engine/template_assets.hpp"
@@ -276,7 +278,8 @@ void TemplateLibrary::Builder::add(const json& j, int parent, const std::string&
     if (!schema) r.fail("type", "names no node type: '" + type + "'");
     refuse_unknown_keys(j, common_keys(), schema->keys, where);
 
-    TemplateRecord rec;
+    // Built where it stays: nothing is added to the records before its children.
+    TemplateRecord& rec = recs_.emplace_back();
     rec.parent = parent;
     rec.owner = parent < 0 ? index : owner;
     rec.type = schema->type;
@@ -294,7 +297,6 @@ void TemplateLibrary::Builder::add(const json& j, int parent, const std::string&
     read_common(r, rec);
     PropertyReading reading{r, rec, kind, lib_.registry_, lib_, where};
     read_properties(*schema, reading);
-    recs_.push_back(std::move(rec));
     if (const json* children = r.at("children")) {
         if (!children->is_array()) r.fail("children", "must be a list of nodes");
         for (const auto& c : *children) add(c, index, path, parent < 0 ? index : owner);
@@ -312,6 +314,7 @@ void TemplateLibrary::Builder::add_instance(const json& j, const Reader& r, int 
     if (recs_.size() + other.records_.size() > static_cast<std::size_t>(kMaxTemplateNodes)) {
         throw AssetError(where + ": instancing it makes the template hold more than " + std::to_string(kMaxTemplateNodes) + " nodes");
     }
+    if (recs_.capacity() < recs_.size() + other.records_.size()) recs_.reserve(std::max(recs_.size() + other.records_.size(), 2 * recs_.capacity()));
     for (const TemplateRecord& o : other.records_) {
         TemplateRecord c = o;
         c.parent = o.parent < 0 ? parent : o.parent + base;
@@ -364,6 +367,7 @@ std::filesystem::path TemplateLibrary::locate(const std::string& folder, const s
     if (!stays_inside(file)) {
         throw AssetError(where + " must be a path inside the " + folder + " folder, without '..'");
     }
+    if (auto plain = plain_file(folder, file)) return std::move(*plain);
     const std::filesystem::path* root = &roots_.front();
     for (const auto& r : roots_) {
         std::error_code ec;
@@ -385,10 +389,55 @@ std::filesystem::path TemplateLibrary::locate(const std::string& folder, const s
     return path;
 }
 
+std::optional<std::filesystem::path> TemplateLibrary::plain_file(const std::string& folder, const std::string& file) const {
+    // Only a file written plainly: parts between single slashes, none of them "." (nor "..",
+    // which stays_inside refused).
+    std::size_t from = 0;
+    while (true) {
+        const std::size_t slash = file.find('/', from);
+        const std::size_t len = (slash == std::string::npos ? file.size() : slash) - from;
+        if (len == 0 || (len == 1 && file[from] == '.')) return std::nullopt;
+        if (slash == std::string::npos) break;
+        from = slash + 1;
+    }
+    // The folder as `root / folder` writes it: a separator between them unless the root is
+    // empty or ends in one.
+    std::string name = roots_.front().native();
+    if (!name.empty() && name.back() != '/') name += '/';
+    name += folder;
+    auto dir = real_folders_.find(name);
+    if (dir == real_folders_.end()) return std::nullopt;  // not followed yet, or it cannot be
+    name += '/';
+    name += file;
+    std::filesystem::path path(std::move(name));
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || static_cast<std::uintmax_t>(st.st_size) > kMaxAssetBytes) {
+        return std::nullopt;
+    }
+    // Each folder below the assets folder that holds it, looked at once for a link.
+    for (std::size_t slash = file.find('/'); slash != std::string::npos; slash = file.find('/', slash + 1)) {
+        std::string sub = dir->first;
+        sub += '/';
+        sub.append(file, 0, slash);
+        auto known = plain_folders_.find(sub);
+        if (known == plain_folders_.end()) {
+            struct stat ds {};
+            const bool plain = ::lstat(sub.c_str(), &ds) == 0 && S_ISDIR(ds.st_mode);
+            known = plain_folders_.emplace(std::move(sub), plain).first;
+        }
+        if (!known->second) return std::nullopt;
+    }
+    return path;
+}
+
 TemplateLibrary::~TemplateLibrary() = default;
 
 const Picture& TemplateLibrary::picture(const std::string& file, double raster_scale) {
-    const std::string key = file + "@" + std::to_string(raster_scale);
+    // The few scales the templates use are written once each.
+    const auto bits = std::bit_cast<std::uint64_t>(raster_scale);  // each double as it is, -0 and NaN too
+    auto scale = raster_names_.find(bits);
+    if (scale == raster_names_.end()) scale = raster_names_.emplace(bits, "@" + std::to_string(raster_scale)).first;
+    const std::string key = file + scale->second;
     auto it = pictures_.find(key);
     if (it != pictures_.end()) return *it->second;
     const auto path = locate("pictures", file, "picture '" + file + "'");
@@ -437,12 +486,8 @@ const SceneTemplate& TemplateLibrary::get(const std::string& name) {
         throw AssetError("template " + name + " includes itself");
     }
     const auto file = locate("scenes", name + ".json", "scene template '" + name + "'");
-    std::ifstream f(file, std::ios::binary | std::ios::ate);
-    if (!f) throw AssetError(file.string() + ": unreadable scene template '" + name + "'");
-    const auto size = f.tellg();
-    std::string text(size > 0 ? static_cast<std::size_t>(size) : 0, '\0');
-    f.seekg(0);
-    if (!f.read(text.data(), static_cast<std::streamsize>(text.size()))) throw AssetError(file.string() + ": unreadable scene template '" + name + "'");
+    std::string text;
+    if (!read_whole(file, text)) throw AssetError(file.string() + ": unreadable scene template '" + name + "'");
     auto t = std::make_unique<SceneTemplate>();
     t->name_ = name;
     t->file_ = file.string();

@@ -7,6 +7,7 @@
 // A malformed template, or a picture or sound that is missing or unreadable, raises
 // AssetError naming the file and what is wrong.
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -140,13 +141,20 @@ private:
     // throws AssetError beginning with `where` and naming the file when it is not one the game
     // may read.
     std::filesystem::path locate(const std::string& folder, const std::string& file, const std::string& where) const;
+    // The same file found by fewer looks, when it is a regular file no larger than an asset
+    // may be, in the first assets folder, whose real path is known, and no folder it lies in
+    // below that one is a link: nothing else, whose messages locate gives, is taken here.
+    std::optional<std::filesystem::path> plain_file(const std::string& folder, const std::string& file) const;
     std::vector<std::filesystem::path> roots_;
     // Each assets folder's real path (links followed), found once: every file of it is
     // checked against it.
     mutable std::map<std::string, std::filesystem::path, std::less<>> real_folders_;  // by the folder's path as written
+    // Whether each folder below an assets folder is a folder and no link, by its path.
+    mutable std::map<std::string, bool, std::less<>> plain_folders_;
     const LogicRegistry& registry_;
     std::map<std::string, std::unique_ptr<SceneTemplate>> templates_;
-    std::map<std::string, std::unique_ptr<Picture>> pictures_;
+    std::map<std::string, std::unique_ptr<Picture>> pictures_;  // by file and "@" raster scale
+    std::map<std::uint64_t, std::string> raster_names_;          // "@" and each scale, as keys end, by its bits
     std::vector<std::string> loading_;  // guards against templates that include themselves
 };
 
