@@ -2,8 +2,8 @@
 #include "engine/templates.hpp"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
+#include <cstring>
 #include <deque>
 #include <set>
 #include <sstream>
@@ -434,7 +434,8 @@ TemplateLibrary::~TemplateLibrary() = default;
 
 const Picture& TemplateLibrary::picture(const std::string& file, double raster_scale) {
     // The few scales the templates use are written once each.
-    const auto bits = std::bit_cast<std::uint64_t>(raster_scale);  // each double as it is, -0 and NaN too
+    std::uint64_t bits;  // each double as it is, -0 and NaN too (the page's C++ library has no bit_cast)
+    std::memcpy(&bits, &raster_scale, sizeof bits);
     auto scale = raster_names_.find(bits);
     if (scale == raster_names_.end()) scale = raster_names_.emplace(bits, "@" + std::to_string(raster_scale)).first;
     const std::string key = file + scale->second;
