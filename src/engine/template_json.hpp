@@ -34,14 +34,10 @@ public:
     [[noreturn]] void fail(const std::string& field, const std::string& what) const {
         throw AssetError(where_ + ": field '" + field + "' " + what);
     }
-    // Each field is looked up once: the node's value at `k`, or nullptr. A field asked for
-    // again straight after (whether it is there, then its value) is not looked up again.
+    // Each field is looked up once: the node's value at `k`, or nullptr.
     const json* at(const char* k) const {
-        if (k == last_key_) return last_;
         const auto it = j_.find(std::string_view(k));
-        last_key_ = k;
-        last_ = it == j_.end() ? nullptr : &*it;
-        return last_;
+        return it == j_.end() ? nullptr : &*it;
     }
     bool has(const char* k) const { return at(k) != nullptr; }
     double number(const char* k, double def) const {
@@ -104,8 +100,6 @@ public:
 private:
     const json& j_;
     const std::string& where_;
-    mutable const char* last_key_ = nullptr;
-    mutable const json* last_ = nullptr;
 };
 
 }  // namespace engine
