@@ -7,7 +7,9 @@
 //
 //   atalaya_mutantes --game build/atalaya --assets assets [--count 200] [--seed 1] [--jobs N] [--keep DIR]
 
+#include <fcntl.h>
 #include <signal.h>
+#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -15,6 +17,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -25,6 +28,7 @@
 #include <regex>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -321,18 +325,39 @@ long long residente(pid_t pid) {
 constexpr int kSegundos = 60;             // a run taking longer hangs
 constexpr long long kMemoria = 1536 * 1024;  // KiB: a run holding more reads without bound
 
-// Plays the copy headless, watched: killed when it takes too long or too much memory.
+// Plays the copy headless, watched: killed when it takes too long or too much memory. The game
+// is started by posix_spawn, with its arguments, environment and files made here: the runs go
+// from several threads at once, and a forked child that allocated before its exec (setenv,
+// freopen) could find the allocator locked by a thread that no longer exists in it, and hang.
 Resultado juega(const fs::path& game, const fs::path& dir, const fs::path& guion) {
     const fs::path err = dir.string() + ".err", png = dir.string() + ".png";
     const std::string shot = "80:" + png.string();
-    const pid_t pid = fork();
-    if (pid == 0) {
-        setenv("ATALAYA_ASSETS", dir.c_str(), 1);
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-        if (std::freopen("/dev/null", "w", stdout) == nullptr || std::freopen(err.c_str(), "w", stderr) == nullptr) _exit(126);
-        execl(game.c_str(), game.c_str(), "--headless", "--frames", "90", "--scene", "principal", "--script", guion.c_str(),
-              "--screenshot", shot.c_str(), static_cast<char*>(nullptr));
-        _exit(127);
+    std::vector<std::string> args = {game.string(), "--headless", "--frames", "90", "--scene", "principal",
+                                     "--script", guion.string(), "--screenshot", shot};
+    std::vector<std::string> env = {"ATALAYA_ASSETS=" + dir.string(), "SDL_AUDIODRIVER=dummy"};
+    for (char** e = environ; *e; ++e) {
+        const std::string_view v(*e);
+        if (!v.starts_with("ATALAYA_ASSETS=") && !v.starts_with("SDL_AUDIODRIVER=")) env.emplace_back(v);
+    }
+    auto punteros = [](std::vector<std::string>& v) {
+        std::vector<char*> p;
+        for (auto& x : v) p.push_back(x.data());
+        p.push_back(nullptr);
+        return p;
+    };
+    std::vector<char*> argv = punteros(args), envp = punteros(env);
+    posix_spawn_file_actions_t files;
+    posix_spawn_file_actions_init(&files);
+    posix_spawn_file_actions_addopen(&files, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&files, STDERR_FILENO, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    pid_t pid = 0;
+    const int fallo = posix_spawn(&pid, game.c_str(), &files, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&files);
+    if (fallo != 0) {
+        Resultado r;
+        r.code = 127;
+        r.err = game.string() + ": cannot start: " + std::strerror(fallo) + "\n";
+        return r;
     }
     Resultado r;
     int st = 0;
