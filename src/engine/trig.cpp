@@ -93,7 +93,9 @@ SinCos sincos(double a) {
     const double k = std::nearbyint(a * kTwoOverPi);
     const double r = ((a - k * kPio2a) - k * kPio2b) - k * kPio2c;
     const double s = sin_near(r), c = cos_near(r);
-    const auto quadrant = static_cast<std::int64_t>(std::fmod(k, 4.0)) & 3;
+    // k is a whole number below 2^31 here: its last two bits are k mod 4, as the remainder of
+    // k / 4 would give them (two's complement), without a call.
+    const auto quadrant = static_cast<std::int64_t>(k) & 3;
     switch (quadrant) {
         case 0: return {s, c};
         case 1: return {c, -s};
