@@ -134,6 +134,29 @@ private:
 
 // Properties that animation tracks and templates can set by name.
 enum class Property { Position, PositionX, PositionY, Scale, ScaleX, ScaleY, Rotation, Opacity, Visible, Frame };
+
+// A node's own fields that properties set, as bits, so that a set of them fits one number.
+namespace field {
+inline constexpr unsigned kX = 1, kY = 2, kScaleX = 4, kScaleY = 8, kRotation = 16, kOpacity = 32, kVisible = 64, kFrame = 128;
+inline constexpr unsigned kScale = kScaleX | kScaleY;
+inline constexpr unsigned kAll = 255;
+}  // namespace field
+// The fields that setting `p` writes.
+constexpr unsigned fields_of(Property p) {
+    switch (p) {
+        case Property::Position: return field::kX | field::kY;
+        case Property::PositionX: return field::kX;
+        case Property::PositionY: return field::kY;
+        case Property::Scale: return field::kScale;
+        case Property::ScaleX: return field::kScaleX;
+        case Property::ScaleY: return field::kScaleY;
+        case Property::Rotation: return field::kRotation;
+        case Property::Opacity: return field::kOpacity;
+        case Property::Visible: return field::kVisible;
+        case Property::Frame: return field::kFrame;
+    }
+    return field::kAll;
+}
 using PropertyValue = std::variant<double, Vec2, bool>;
 
 // Whether a node runs while the tree is paused.

@@ -158,19 +158,26 @@ void check_drawn_sizes(const std::vector<TemplateRecord>& recs) {
 // never climbs out with ".."), a picture that nothing of the battle can read: a picture
 // without logic, with only such pictures below it (no shape, area, body or pointer target
 // moves with it), which no kind of the template names among the parts it needs (the parts
-// its code reads and writes), and which no other player of the template moves.
+// its code reads and writes) unless the kinds touch only some of its own fields (fading it,
+// turning it to face a side) and the track sets none of them, and which no other player of
+// the template moves.
 void mark_looks(std::vector<TemplateRecord>& recs, const LogicRegistry& registry) {
     const int n = static_cast<int>(recs.size());
     auto at = [&](int i) -> TemplateRecord& { return recs[static_cast<std::size_t>(i)]; };
     // What the battle may read, and then every node above it (records come after their
-    // parents).
+    // parents); and the fields that kinds touch of the parts they touch only in part, which
+    // reads nothing of the nodes above.
     std::vector<char> read(recs.size(), 0);
+    std::vector<unsigned> touched(recs.size(), 0);
     for (int i = 0; i < n; ++i) {
         if (at(i).type != NodeType::Sprite || !at(i).logic.empty()) read[static_cast<std::size_t>(i)] = 1;
         const auto* e = at(i).logic.empty() ? nullptr : registry.find(at(i).logic);
         if (!e) continue;
         for (const auto& part : e->needs.parts) {
-            if (const int p = record_at(recs, i, part.path); p >= 0) read[static_cast<std::size_t>(p)] = 1;
+            const int p = record_at(recs, i, part.path);
+            if (p < 0) continue;
+            if (part.fields == field::kAll) read[static_cast<std::size_t>(p)] = 1;
+            else touched[static_cast<std::size_t>(p)] |= part.fields;
         }
     }
     for (int i = n - 1; i > 0; --i) {
@@ -204,7 +211,8 @@ void mark_looks(std::vector<TemplateRecord>& recs, const LogicRegistry& registry
     for (int k = 0; k < n; ++k) {
         if (targets[static_cast<std::size_t>(k)].empty()) continue;
         auto look = [&](const Animation::Track& track, int t) {
-            return !track.node.empty() && t >= 0 && !read[static_cast<std::size_t>(t)] && movers[static_cast<std::size_t>(t)] == 1;
+            return !track.node.empty() && t >= 0 && !read[static_cast<std::size_t>(t)] &&
+                   !(touched[static_cast<std::size_t>(t)] & fields_of(track.property)) && movers[static_cast<std::size_t>(t)] == 1;
         };
         // Nothing to do when the library says so already (an instance's, marked in its own
         // template).

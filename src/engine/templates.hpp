@@ -43,6 +43,11 @@ struct Requirements {
     struct Part {
         std::string path;             // from the node that carries the logic
         NodeType type = NodeType::Node;  // Node: any type will do
+        // The part's own fields (field::) that the kind's code reads or writes, when it
+        // touches only a few of them and nothing of its frame on the screen: a picture that
+        // the code only fades or turns to face a side. An animation track that sets none of
+        // them may then still be only for the eye (see mark_looks). All of them by default.
+        unsigned fields = field::kAll;
     };
     std::vector<Part> parts;
     std::string player;                   // path of the animation player holding `animations`

@@ -109,11 +109,13 @@ TEST(Looks, InTheGameTheLimbsAreForTheEyeAndThePartsTheKindsReadAreNot) {
     } casos[] = {
         {"raso1", "andar", "tronco/pierna_delante", Property::Rotation, true},
         {"raso1", "andar", "tronco/brazo", Property::Rotation, true},
-        {"raso1", "andar", "tronco", Property::PositionY, false},   // its body picture: the death test reads it
-        {"raso1", "morir", "tronco", Property::Opacity, false},
+        {"raso1", "andar", "tronco", Property::PositionY, true},    // its body picture, whose opacity alone
+        {"raso1", "morir", "tronco", Property::Opacity, false},     // the death test reads
+        {"raso1", "morir", "tronco", Property::ScaleY, false},      // and whose scale it turns
         {"raso1", "morir", "polvo", Property::Opacity, true},
         {"caballero1", "andar", "tronco", Property::PositionY, true},  // a swordsman's trunk nobody reads
-        {"arquero", "tirar", "tronco", Property::Rotation, false},     // an archer turns its own trunk
+        {"arquero", "tirar", "tronco", Property::Rotation, true},      // an archer turns its trunk's scale only
+        {"arquero", "morir", "tronco", Property::ScaleY, false},
         {"arquero", "tirar", "tronco/arco", Property::Frame, true},
         {"arquero_torre", "tirar", "tronco/brazos", Property::Frame, true},
     };

@@ -47,7 +47,9 @@ engine::Requirements unidad::requisitos(Lado lado, const char* cuerpo, Golpe gol
     engine::Requirements r;
     r.parts = {{"animaciones", NodeType::Animations}, {"contacto", NodeType::Area}, {"forma", NodeType::Shape},
                {"fondobarra", NodeType::Node},        {"fondobarra/barra", NodeType::Node}};
-    if (cuerpo) r.parts.push_back({cuerpo, NodeType::Node});
+    // The body's picture is read for its opacity only (the death test), and turned to face
+    // a side.
+    if (cuerpo) r.parts.push_back({cuerpo, NodeType::Node, engine::field::kOpacity | engine::field::kScale});
     r.player = "animaciones";
     r.layer = capa(lado);
     if (golpe.sonido) r.sounds.push_back(golpe.sonido);

@@ -18,7 +18,8 @@ const tirador::Methods& tirador::methods() {
 
 engine::Requirements tirador::requisitos(const Clase& c) {
     engine::Requirements r;
-    r.parts = {{"animaciones", NodeType::Animations}, {"contacto", NodeType::Area}, {"tronco", NodeType::Node}};
+    // Its upper body is only turned to face the target (its scale's sign).
+    r.parts = {{"animaciones", NodeType::Animations}, {"contacto", NodeType::Area}, {"tronco", NodeType::Node, engine::field::kScale}};
     r.player = "animaciones";
     r.animations = {"tirar", "parar"};
     r.templates = {c.disparo.proyectil};

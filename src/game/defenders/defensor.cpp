@@ -23,7 +23,7 @@ engine::Requirements defensor::requisitos(const Clase& c) {
     r.animations = {"andar", "parar", c.ataque, "morir"};
     if (c.tiro.disparo.proyectil) {
         r.templates.push_back(c.tiro.disparo.proyectil);
-        r.parts.push_back({"tronco", engine::NodeType::Node});
+        r.parts.push_back({"tronco", engine::NodeType::Node, engine::field::kScale});  // turned to face its target
     }
     if (c.tiro.disparo.sonido) r.sounds.push_back(c.tiro.disparo.sonido);
     return r;
