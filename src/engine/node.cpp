@@ -85,6 +85,7 @@ void Node::release_slots() {
 Node* Node::add_child(std::unique_ptr<Node> child) {
     Node* raw = child.get();
     raw->parent_ = this;
+    raw->moved();
     children_.push_back(std::move(child));
     if (tree_) raw->enter_tree(tree_);
     return raw;
@@ -112,6 +113,7 @@ std::unique_ptr<Node> Node::detach_child(Node* child) {
     std::unique_ptr<Node> out = std::move(*it);
     children_.erase(it);
     out->parent_ = nullptr;
+    out->moved();
     return out;
 }
 
@@ -234,6 +236,7 @@ void Node::set_property(Property p, const PropertyValue& v) {
         case Property::Visible: visible_ = std::holds_alternative<bool>(v) ? std::get<bool>(v) : num() != 0.0; break;
         case Property::Frame: set_frame_property(v); break;
     }
+    moved();
 }
 
 }  // namespace engine

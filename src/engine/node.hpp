@@ -221,11 +221,20 @@ public:
 
     // --- placement ---
     Vec2 position() const { return position_; }
-    void set_position(Vec2 p) { position_ = p; }
+    void set_position(Vec2 p) {
+        position_ = p;
+        moved();
+    }
     Vec2 scale() const { return scale_; }
-    void set_scale(Vec2 s) { scale_ = s; }
+    void set_scale(Vec2 s) {
+        scale_ = s;
+        moved();
+    }
     double rotation() const { return rotation_; }  // radians, counter-clockwise on screen
-    void set_rotation(double r) { rotation_ = r; }
+    void set_rotation(double r) {
+        rotation_ = r;
+        moved();
+    }
     Transform local_transform() const { return Transform::make(position_, rotation_, scale_); }
     Transform global_transform() const;
     // Where the node stands on the screen: the origin of global_transform(), with a zero
@@ -233,6 +242,14 @@ public:
     Vec2 global_position() const;
     // At the origin, unturned and unscaled: its frame is its parent's.
     bool plain_placement() const { return position_ == Vec2{} && rotation_ == 0.0 && scale_ == Vec2{1.0, 1.0}; }
+    // The clock that tells what moved since a given time: it stands still between two
+    // overlap passes, and each pass moves it on once before placing anything. A node notes
+    // its time whenever its placement is written or it changes parent, so a node and all its
+    // ancestors noted a time earlier than the time t of a pass only when none of them has
+    // moved since that pass began; what the pass worked out of their frames then holds.
+    static std::uint64_t move_clock() { return move_clock_; }
+    static void tick_move_clock() { ++move_clock_; }
+    std::uint64_t moved_at() const { return moved_; }
 
     // --- look ---
     bool visible() const { return visible_; }
@@ -297,6 +314,7 @@ public:
             case Property::Opacity: modulate_.a = v; break;
             default: break;
         }
+        moved();
     }
     virtual void set_frame_property(const PropertyValue& /*v*/) {}
 
@@ -334,15 +352,19 @@ private:
     void enter_tree(SceneTree* t);
     void leave_tree();
     std::unique_ptr<Node> detach_child(Node* child);
+    void moved() { moved_ = move_clock_; }
+    static inline constinit std::uint64_t move_clock_ = 1;
 
     // The fields are laid out for the node pool, which starts every node on a cache line.
     // A step reads few of them, and those are placed so that it reads few lines:
     //  - the placement (bytes 128 to 168, one line), which animations and walkers write, with
     //    no need of the class (see set_property);
-    //  - the tree and the switches at the end (200 to 216), where the fields a class declares
+    //  - the tree and the switches at the end (200 to 224), where the fields a class declares
     //    first come right after them: a timer's count, an animation player's clock or a
     //    body's layer share that line (192 to 256), and the tree's lists read nothing else
-    //    of a timer, a player, an area or a body.
+    //    of a timer, a player, an area or a body;
+    //  - the time the placement last changed beside the parent (112 to 128), for a walk up
+    //    the ancestors that asks whether any of them moved.
     // The rest comes first: the name, the children and the groups, looked up by path and
     // walked when the tree changes.
     std::string name_;
@@ -351,9 +373,7 @@ private:
     Node* owner_ = nullptr;
     std::uint64_t serial_ = 0;
     NodeId id_;
-    int z_ = 0;
-    PauseMode pause_mode_ = PauseMode::Inherit;
-    bool holds_slot_ = true;
+    std::uint64_t moved_ = move_clock_;
     Node* parent_ = nullptr;
     Vec2 position_{};
     double rotation_ = 0.0;
@@ -368,6 +388,9 @@ private:
     bool in_fixed_list_ = false;  // bookkeeping of the tree's processing lists
     bool in_frame_list_ = false;
     bool in_kind_list_ = false;
+    int z_ = 0;
+    PauseMode pause_mode_ = PauseMode::Inherit;
+    bool holds_slot_ = true;
 };
 
 template <class T>

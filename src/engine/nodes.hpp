@@ -134,6 +134,15 @@ public:
     void mouse_event(const MouseEvent& e) override;
 };
 
+// Where a shape stands on the screen, for the overlap tests: its centre, its radius (a
+// circle) or the axes of its half-extents (a rectangle), and the box around it.
+struct PlacedShape {
+    Vec2 center;
+    double radius = 0.0;
+    Vec2 ax, ay;
+    double min_x = 0.0, min_y = 0.0, max_x = 0.0, max_y = 0.0;
+};
+
 // A collision shape of a body or an area: a circle or a rectangle centred on the node.
 class Shape : public Node {
 public:
@@ -146,6 +155,18 @@ public:
     void set_disabled(bool d) { disabled_ = d; }
     void ready() override;           // joins its body's or area's shape list
     void exiting_tree() override;    // and leaves it
+
+    // The overlap pass's own copy of where it placed the shape, and from what: the clock's
+    // time of that pass (0: none yet) and the shape's kind and size then. Nothing else
+    // reads or writes it.
+    struct Placed {
+        PlacedShape where;
+        std::uint64_t at = 0;
+        Kind kind = Kind::Circle;
+        double radius = 0.0;
+        Vec2 size;
+    };
+    mutable Placed placed;
 
 private:
     std::vector<Shape*>* list();

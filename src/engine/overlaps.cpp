@@ -11,13 +11,10 @@ namespace engine {
 
 namespace {
 
-// A shape placed on the screen for one overlap pass.
-struct WorldShape {
+// A shape placed on the screen for one overlap pass: where it stands (its radius for a
+// circle, its half-extent axes for a rectangle), its kind and whose it is.
+struct WorldShape : PlacedShape {
     Shape::Kind kind;
-    Vec2 center;
-    double radius;  // circles
-    Vec2 ax, ay;    // rectangles: half-extent axes
-    double min_x, min_y, max_x, max_y;
     int owner;  // index into the pass's body list (bodies) or area list (areas)
 };
 
@@ -48,6 +45,7 @@ struct AtOrigin {
     static constexpr std::uint64_t kChain = 1, kPlain = 2;
     std::vector<std::uint64_t> memo;  // per slot: pass * 4 + kPlain and kChain as they are
     std::uint64_t pass = 0;
+    std::uint64_t now = 0;  // the move clock's time of this pass
 
     std::uint64_t state(const Node& n) {
         const std::size_t slot = n.id().slot;
@@ -83,12 +81,30 @@ Transform placement(const Node& n, AtOrigin& at) {
     return t;
 }
 
+// Places a shape, or copies where the shape stood when it was last placed if neither it nor
+// any of its ancestors has moved since (and its kind and size are the same): the same numbers
+// as placing it again, as they come from the same fields by the same sums.
 void place(const Shape& s, int owner, AtOrigin& at, WorldShape& w) {
-    const Transform t = placement(s, at);
     w.kind = s.kind;
-    w.center = t.origin();
     w.owner = owner;
+    Shape::Placed& memo = s.placed;
+    std::uint64_t moved = 0;  // when the first node found to have moved since the copy moved
+    if (memo.at) {
+        for (const Node* n = &s; n; n = n->parent()) {
+            if (n->moved_at() >= memo.at) {
+                moved = n->moved_at();
+                break;
+            }
+        }
+        if (!moved && memo.kind == s.kind && memo.radius == s.radius && memo.size == s.size) {
+            static_cast<PlacedShape&>(w) = memo.where;
+            return;
+        }
+    }
+    const Transform t = placement(s, at);
+    w.center = t.origin();
     if (s.kind == Shape::Kind::Circle) {
+        w.ax = w.ay = Vec2{};
         w.radius = s.radius * t.mean_scale();
         w.min_x = w.center.x - w.radius;
         w.max_x = w.center.x + w.radius;
@@ -104,6 +120,9 @@ void place(const Shape& s, int owner, AtOrigin& at, WorldShape& w) {
         w.min_y = w.center.y - ey;
         w.max_y = w.center.y + ey;
     }
+    // A copy is kept of a shape that stood still over the last step: one that moves at every
+    // step would only pay for making it.
+    if (moved + 1 < at.now) memo = {w, at.now, s.kind, s.radius, s.size};
 }
 
 double project(const WorldShape& r, Vec2 n) { return std::abs(r.ax.dot(n)) + std::abs(r.ay.dot(n)); }
@@ -376,6 +395,8 @@ void OverlapPass::State::list_areas(const SceneTree& tree, const std::vector<Are
 // are not placed.
 void OverlapPass::State::place_bodies(const SceneTree& tree, const std::vector<Body*>& all) {
     ++at_origin.pass;
+    Node::tick_move_clock();
+    at_origin.now = Node::move_clock();
     bodies.clear();
     ids.clear();
     rects.clear();

@@ -116,6 +116,47 @@ TEST(Areas, MaskSelectsLayersAndRectanglesTurnWithTheirNode) {
     EXPECT_EQ(e.area->overlapping_bodies(), (std::vector<Body*>{b, br}));
 }
 
+// Shapes that stood still for some steps are not placed again until something moves them;
+// whatever moves, however far up, or a shape grown in place, is seen at the next step.
+TEST(Areas, WhatStoodStillIsSeenAgainOnceAnythingAboveItMovesOrItsShapeChanges) {
+    Escena e;
+    Node* fuerte = e.tree.root().add(std::make_unique<Node>("fuerte"));
+    Area* zona = fuerte->add(std::make_unique<Area>("torre"));
+    auto s = std::make_unique<Shape>("alcance");
+    s->radius = 20;
+    Shape* alcance = zona->add(std::move(s));
+    std::vector<std::string> log;
+    zona->on_enter.push_back([&](Body* b) { log.push_back("enter " + b->name()); });
+    zona->on_exit.push_back([&](Body* b) { log.push_back("exit " + b->name()); });
+    Node* grupo = e.tree.root().add(std::make_unique<Node>("grupo"));
+    grupo->set_position({300, 0});
+    auto b = std::make_unique<Body>("b");
+    auto f = std::make_unique<Shape>("forma");
+    f->radius = 10;
+    b->add(std::move(f));
+    grupo->add(std::move(b));
+    const auto quieto = [&] {
+        for (int i = 0; i < 3; ++i) e.step();
+    };
+    quieto();
+    EXPECT_TRUE(log.empty());
+    fuerte->set_position({280, 0});  // the area's grandparent: 20 <= 20 + 10
+    quieto();
+    alcance->radius = 5;  // nothing moved, the shape shrank: 20 > 5 + 10
+    quieto();
+    grupo->set_property(Property::PositionX, 290.0);  // the body's parent, as a template sets it
+    quieto();
+    grupo->set_number_field(Property::PositionX, 320.0);  // as an animation sets it: 40 > 15
+    quieto();
+    fuerte->set_number_field(Property::ScaleX, 6.0);  // 5 * 6 + 10 = 40
+    fuerte->set_number_field(Property::ScaleY, 6.0);
+    quieto();
+    e.tree.root().set_position({1000, 1000});  // everything at once: still together
+    quieto();
+    EXPECT_EQ(log, (std::vector<std::string>{"enter b", "exit b", "enter b", "exit b", "enter b"}));
+    EXPECT_EQ(zona->overlapping_bodies().size(), 1u);
+}
+
 // A crowd of some bodies: a few (every layer searched shape by shape), some dozens (some
 // layers through their grid, some not) or a couple of hundred (every layer through its grid).
 struct Multitud {
