@@ -328,10 +328,14 @@ void AnimationPlayer::resolve_again() {
 
 void AnimationPlayer::apply(double t, bool from_start) {
     if (!current_) return;
-    resolve_again();
     const std::size_t all = pistas_.size();
     const std::size_t now = tree() ? current_->battle_tracks() : all;
-    apply_tracks(t, from_start, 0, now);
+    // An animation only for the eye (a walk, a marksman's aim) has nothing to set now: its
+    // tracks find their nodes again when they are set.
+    if (now > 0) {
+        resolve_again();
+        apply_tracks(t, from_start, 0, now);
+    }
     if (now < all) {
         looks_wait_ = true;
         looks_time_ = t;
@@ -411,18 +415,19 @@ void AnimationPlayer::fire_calls(double from, double to, bool inclusive_end) {
 void AnimationPlayer::advance(double dt) {
     if (!current_) return;
     const Animation* anim = current_;
+    const bool calls = !anim->calls.empty();  // most animations call nothing
     const double from = time_;
     double to = from + dt;
     if (anim->loop && anim->length > 0.0) {
         if (to >= anim->length) {
-            fire_calls(from, anim->length, false);
+            if (calls) fire_calls(from, anim->length, false);
             if (current_ != anim) return;
             to = std::fmod(to, anim->length);
             time_ = to;
-            fire_calls(0.0, to, false);
+            if (calls) fire_calls(0.0, to, false);
         } else {
             time_ = to;
-            fire_calls(from, to, false);
+            if (calls) fire_calls(from, to, false);
         }
         if (current_ == anim) apply(time_, time_ < from);
         return;
@@ -431,7 +436,7 @@ void AnimationPlayer::advance(double dt) {
         to = anim->length;
         time_ = to;
         apply(to, to < from);
-        fire_calls(from, to, true);
+        if (calls) fire_calls(from, to, true);
         if (current_ == anim) {  // ended; values stay where they were
             update_looks();
             current_ = nullptr;
@@ -440,7 +445,7 @@ void AnimationPlayer::advance(double dt) {
     }
     time_ = to;
     apply(to, to < from);
-    fire_calls(from, to, false);
+    if (calls) fire_calls(from, to, false);
 }
 
 void AnimationPlayer::hash_state(Hasher& h) const {
