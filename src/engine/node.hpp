@@ -250,6 +250,14 @@ public:
     static std::uint64_t move_clock() { return move_clock_; }
     static void tick_move_clock() { ++move_clock_; }
     std::uint64_t moved_at() const { return moved_; }
+    // Whether neither this node nor any of its ancestors has moved since the clock read `t`,
+    // so that what was worked out of their frames at `t` still holds.
+    bool unmoved_since(std::uint64_t t) const {
+        for (const Node* n = this; n; n = n->parent_) {
+            if (n->moved_ >= t) return false;
+        }
+        return true;
+    }
 
     // --- look ---
     bool visible() const { return visible_; }

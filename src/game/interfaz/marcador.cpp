@@ -92,6 +92,8 @@ namespace {
 
 // How many units ahead the walk over the field asks for each stage of a unit's memory.
 constexpr std::size_t kAdelanto = 4;
+// From how many units on the field the walk asks for their memory ahead.
+constexpr std::size_t kMultitud = 64;
 
 // The Frobenius norm of a node's own turn and scale: no vector grows more under them.
 double crece(const Node& n) { return std::sqrt(n.scale().x * n.scale().x + n.scale().y * n.scale().y); }
@@ -128,23 +130,31 @@ atacante* marcador::atacante_en(Vec2 p) const {
     const Node* campo = esc_->fulanos();
     // The pointer in the field's frame, for a first test of each unit that needs no walk up
     // its ancestors; only where that frame is an ordinary one.
-    const engine::Transform g = campo->global_transform();
-    const double det = g.determinant();
+    // The field's frame, worked out again only once it or what holds it has moved.
+    if (!marco_.at || marco_.campo.get() != campo || !campo->unmoved_since(marco_.at)) {
+        marco_.campo = campo;
+        marco_.at = engine::Node::move_clock();
+        marco_.g = campo->global_transform();
+        marco_.inversa = marco_.g.inverse();
+    }
+    const double det = marco_.g.determinant();
     const bool rapido = std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(det) && std::abs(det) > 1e-6 && std::abs(det) < 1e6;
-    const Vec2 q = rapido ? g.inverse().apply(p) : Vec2{};
+    const Vec2 q = rapido ? marco_.inversa.apply(p) : Vec2{};
     // A crowd's units are far larger than the caches: their memory is asked for ahead of
-    // their turn, the node, then its list of shapes, then the shapes.
+    // their turn, the node, then its list of shapes, then the shapes. A few dozen units are
+    // in the caches already.
     const auto& hijos = campo->children();
     const std::size_t n = hijos.size();
+    const bool multitud = n > kMultitud;
     for (std::size_t i = 0; i < n; ++i) {
-        if (i + 3 * kAdelanto < n) {
+        if (multitud && i + 3 * kAdelanto < n) {
             hijos[i + 3 * kAdelanto]->prefetch();
             hijos[i + 3 * kAdelanto]->prefetch_placement();
         }
-        if (i + 2 * kAdelanto < n) {
+        if (multitud && i + 2 * kAdelanto < n) {
             if (const engine::Body* b = hijos[i + 2 * kAdelanto]->as_body()) b->prefetch_shape_list();
         }
-        if (i + kAdelanto < n) {
+        if (multitud && i + kAdelanto < n) {
             if (const engine::Body* b = hijos[i + kAdelanto]->as_body()) b->prefetch_shapes();
         }
         const auto& c = hijos[i];
