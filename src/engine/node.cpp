@@ -145,6 +145,7 @@ std::string Node::path() const {
 void Node::queue_free() {
     if (queued_free_) return;
     queued_free_ = true;
+    ++frees_asked_;
     if (tree_) tree_->queue_free(this);
 }
 
@@ -233,7 +234,7 @@ void Node::set_property(Property p, const PropertyValue& v) {
         case Property::ScaleY: scale_.y = num(); break;
         case Property::Rotation: rotation_ = num(); break;
         case Property::Opacity: modulate_.a = num(); break;
-        case Property::Visible: visible_ = std::holds_alternative<bool>(v) ? std::get<bool>(v) : num() != 0.0; break;
+        case Property::Visible: set_visible(std::holds_alternative<bool>(v) ? std::get<bool>(v) : num() != 0.0); break;
         case Property::Frame: set_frame_property(v); break;
     }
     moved();

@@ -261,9 +261,18 @@ public:
 
     // --- look ---
     bool visible() const { return visible_; }
-    void set_visible(bool v) { visible_ = v; }
-    void show() { visible_ = true; }
-    void hide() { visible_ = false; }
+    void set_visible(bool v) {
+        if (visible_ == v) return;
+        visible_ = v;
+        ++visibility_changes_;
+    }
+    void show() { set_visible(true); }
+    void hide() { set_visible(false); }
+    // How many times a node anywhere was shown or hidden so far: while it stays the same (and
+    // no node goes, see SlotTable::releases), every node shows as it did.
+    static std::uint64_t visibility_changes() { return visibility_changes_; }
+    // How many nodes anywhere were queued for freeing so far.
+    static std::uint64_t frees_asked() { return frees_asked_; }
     bool is_visible_in_tree() const;
     double opacity() const { return modulate_.a; }
     void set_opacity(double a) { modulate_.a = a; }
@@ -362,6 +371,8 @@ private:
     std::unique_ptr<Node> detach_child(Node* child);
     void moved() { moved_ = move_clock_; }
     static inline constinit std::uint64_t move_clock_ = 1;
+    static inline constinit std::uint64_t visibility_changes_ = 0;
+    static inline constinit std::uint64_t frees_asked_ = 0;
 
     // The fields are laid out for the node pool, which starts every node on a cache line.
     // A step reads few of them, and those are placed so that it reads few lines:
@@ -400,6 +411,19 @@ private:
     PauseMode pause_mode_ = PauseMode::Inherit;
     bool holds_slot_ = true;
 };
+
+// What tells that a node's children are the ones they were, in the same order, and none of
+// them queued for freeing since: a child leaves only once freed (its free asked for first,
+// its slot given up after), and a child that comes makes the list longer.
+struct ChildrenMark {
+    std::size_t count = static_cast<std::size_t>(-1);
+    std::uint64_t frees_asked = 0;
+    std::uint64_t releases = 0;
+    bool operator==(const ChildrenMark&) const = default;
+};
+inline ChildrenMark children_mark(const Node& n) {
+    return {n.children().size(), Node::frees_asked(), slot_table().releases()};
+}
 
 template <class T>
 NodeRef<T>::NodeRef(const T* n) : id_(n ? n->id() : NodeId{}) {}

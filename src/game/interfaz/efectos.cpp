@@ -40,18 +40,24 @@ efectos::Visto efectos::mira(const escenario& e) {
     Visto v;
     v.wave = e.laola;
     const auto& hijos = e.children();
-    bool iguales = hijos.size() == hijos_.size();
-    for (std::size_t i = 0; iguales && i < hijos.size(); ++i) iguales = hijos[i]->id() == hijos_[i];
-    if (!iguales) {
-        hijos_.clear();
-        clases_.clear();
-        for (const auto& c : hijos) {
-            hijos_.push_back(c->id());
-            clases_.push_back(dynamic_cast<const torre*>(c.get()) ? Hijo::Torre : dynamic_cast<const casucha*>(c.get()) ? Hijo::Casucha : Hijo::Otro);
+    if (const engine::ChildrenMark marca = engine::children_mark(e); marca != marca_) {
+        marca_ = marca;
+        bool iguales = hijos.size() == hijos_.size();
+        for (std::size_t i = 0; iguales && i < hijos.size(); ++i) iguales = hijos[i]->id() == hijos_[i];
+        if (!iguales) {
+            hijos_.clear();
+            clases_.clear();
+            edificios_.clear();
+            for (const auto& c : hijos) {
+                const Hijo h = dynamic_cast<const torre*>(c.get()) ? Hijo::Torre : dynamic_cast<const casucha*>(c.get()) ? Hijo::Casucha : Hijo::Otro;
+                if (h != Hijo::Otro) edificios_.push_back(hijos_.size());
+                hijos_.push_back(c->id());
+                clases_.push_back(h);
+            }
         }
     }
-    for (std::size_t i = 0; i < hijos.size(); ++i) {
-        if (clases_[i] == Hijo::Otro || hijos[i]->is_queued_for_deletion()) continue;
+    for (const std::size_t i : edificios_) {
+        if (hijos[i]->is_queued_for_deletion()) continue;
         ++v.edificios;
         if (clases_[i] == Hijo::Torre) v.mejoras += static_cast<const torre*>(hijos[i].get())->cuantosvan - 1;
     }

@@ -57,10 +57,13 @@ private:
     Visto mira(const escenario& e);
     void engancha(escenario& e);
     // The battlefield's children as last looked at, by id, and which of them are towers or
-    // huts: they are told apart again only when that list changes.
+    // huts: they are told apart again only when that list changes, and looked at again only
+    // when it may have.
     enum class Hijo : unsigned char { Otro, Torre, Casucha };
     std::vector<engine::NodeId> hijos_;
     std::vector<Hijo> clases_;
+    std::vector<std::size_t> edificios_;  // the places of the towers and huts among them
+    engine::ChildrenMark marca_;
 
     engine::SoundBank* banco_ = nullptr;
     engine::NodeRef<engine::SoundBank> reglas_;  // the rules' bank, once listened to

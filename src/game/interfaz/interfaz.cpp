@@ -102,6 +102,11 @@ void gris(Node& boton, bool si) { boton.set_tint(si ? interfaz::GRIS : engine::C
 }  // namespace
 
 bool interfaz::vigila() {
+    // No node went or was queued to go and the battlefield holds as many as before: the same
+    // buildings, whose buttons are all still there.
+    const engine::ChildrenMark marca = engine::children_mark(*esc_);
+    if (marca == marca_ && hijos_vistos_ == marca.count) return false;
+    marca_ = marca;
     bool vigente = esc_->children().size() == hijos_vistos_;
     for (const Vigilado& v : vigilados_) vigente = vigente && v.dueno && !v.dueno->is_queued_for_deletion();
     if (vigente) return false;
@@ -148,16 +153,12 @@ void interfaz::precios(bool nuevos) {
 void interfaz::alcance_y_ayuda(bool nuevos) {
     const Vec2 p = tree()->pointer();
     // What the range and the tooltip show follows from the pointer, the purse, the language
-    // the box is measured in and which of the watched buttons show: while none of them
-    // changes, neither do they, and no button is hover-tested.
-    Vista vista{p, esc_->monedas, engine::language::generation(), {}};
-    vista.botones.reserve(vigilados_.size());
-    for (const Vigilado& v : vigilados_) {
-        const Button* b = v.boton.get();
-        vista.botones.push_back(!b || !v.dueno ? 4 : (b->is_visible_in_tree() ? 2 : 0) | (b->visible() ? 1 : 0));
-    }
+    // the box is measured in and which of the watched buttons show (which can change only
+    // when some node is shown, hidden or goes): while none of them changes, neither do they,
+    // and no button is hover-tested.
+    const Vista vista{p, esc_->monedas, engine::language::generation(), Node::visibility_changes(), engine::slot_table().releases()};
     if (!nuevos && vista_ && vista == *vista_) return;
-    vista_ = std::move(vista);
+    vista_ = vista;
     auto bajo = [&](const Node* n) {
         const auto* b = static_cast<const Button*>(n);
         return b && b->is_visible_in_tree() && b->contains(p);

@@ -95,6 +95,7 @@ private:
     int ola_mostrada_ = -1;
     std::vector<Vigilado> vigilados_;
     std::size_t hijos_vistos_ = static_cast<std::size_t>(-1);
+    engine::ChildrenMark marca_;  // the battlefield's children when last counted
     // The purse the greyed buttons were last set for: only a purchase, an upgrade or a new
     // button changes what they show, and each of those changes the purse or the buttons.
     int monedas_vistas_ = -1;
@@ -103,7 +104,8 @@ private:
         engine::Vec2 puntero;
         int monedas = 0;
         std::uint64_t idioma = 0;
-        std::vector<unsigned char> botones;  // each watched button: shown in the tree (2), itself visible (1)
+        std::uint64_t mostrados = 0;  // nodes shown or hidden so far, anywhere
+        std::uint64_t idos = 0;       // nodes gone so far
         bool operator==(const Vista&) const = default;
     };
     std::optional<Vista> vista_;
