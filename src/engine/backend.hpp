@@ -35,6 +35,7 @@ struct TextStyle {
     // Past this width (in pixels) the text breaks into lines between words; 0 keeps it on one
     // line. A line break in the text always starts a new line.
     int wrap = 0;
+    bool operator==(const TextStyle&) const = default;
 };
 
 // The lines a text takes: broken at its line breaks, and between words wherever a line would

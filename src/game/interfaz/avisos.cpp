@@ -199,7 +199,11 @@ void avisos::pista(const engine::Message& texto, Vec2 punta, bool debajo) {
     // change: this runs every frame.
     if (texto_->message() != texto) texto_->set_text(texto);
     // Slid sideways as far as it must to stay on the screen; the arrow stays at its tip.
-    const double medio = engine::estimate_text_size(texto_->shown(), texto_->style).x / 2;
+    // Measured again only when its text or style changes.
+    if (medida_.texto != texto_->shown() || !(medida_.estilo == texto_->style)) {
+        medida_ = {texto_->shown(), texto_->style, engine::estimate_text_size(texto_->shown(), texto_->style).x};
+    }
+    const double medio = medida_.ancho / 2;
     const double ancho = tree()->screen_size().x;
     const double corre = std::max(BORDE / 4 - (punta.x - medio), 0.0) + std::min(ancho - BORDE / 4 - (punta.x + medio), 0.0);
     texto_->set_position({corre, debajo ? FLECHA : -FLECHA});

@@ -67,6 +67,13 @@ private:
     engine::Label* texto_ = nullptr;
     engine::Label* flecha_ = nullptr;
     double reloj_ = 0;  // the hint's bobbing
+    // The hint's text as last measured, in its style, and its width.
+    struct Medida {
+        std::string texto;
+        engine::TextStyle estilo;
+        double ancho = 0;
+    };
+    Medida medida_;
     std::map<std::string, double> alcance_;  // per defender kind, px
     std::vector<engine::NodeRef<engine::Node>> defensores_;  // on the field when the units were last walked
     std::size_t unidades_vistas_ = static_cast<std::size_t>(-1);
