@@ -85,6 +85,34 @@ TEST_F(Marcador, AnAttackerUnderThePointerShowsItsNameHealthArmourAndBounty) {
     EXPECT_FALSE(ficha());
 }
 
+// A body that grows where it stands is found at its new size at the next frame, however
+// it grows: a larger circle, a scaled circle or a scaled unit.
+TEST_F(Marcador, ABodyThatGrowsInPlaceIsFoundAtItsNewSize) {
+    const struct {
+        const char* como;
+        void (*crece)(atalaya::atacante&, engine::Shape&);
+    } casos[] = {
+        {"radius", [](atalaya::atacante&, engine::Shape& f) { f.radius *= 3; }},
+        {"circle's scale", [](atalaya::atacante&, engine::Shape& f) { f.set_scale(f.scale() * 3); }},
+        {"unit's scale", [](atalaya::atacante& a, engine::Shape&) { a.set_scale(a.scale() * 3); }},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.como);
+        m.despeja();
+        auto& a = quieto("raso1", {900, 300});
+        auto& forma = *a.find_as<engine::Shape>("forma");
+        // Out of reach on the circle's own axis, far enough for the walk's first test to pass
+        // it by, yet within three times the reach.
+        const Vec2 lejos = forma.global_transform().apply({2.75 * forma.radius * atalaya::marcador::AGARRE, 0});
+        puntero(lejos);
+        puntero(lejos);
+        EXPECT_FALSE(ficha());
+        c.crece(a, forma);
+        m.frames(1);
+        EXPECT_TRUE(ficha());
+    }
+}
+
 TEST_F(Marcador, TheCardStaysOnTheScreenNearItsEdges) {
     for (Vec2 donde : {Vec2{1900, 300}, Vec2{300, 1070}, Vec2{1900, 1070}}) {
         m.despeja();
