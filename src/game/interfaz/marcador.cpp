@@ -98,59 +98,26 @@ constexpr std::size_t kMultitud = 64;
 // The Frobenius norm of a node's own turn and scale: no vector grows more under them.
 double crece(const Node& n) { return std::sqrt(n.scale().x * n.scale().x + n.scale().y * n.scale().y); }
 
-// The first test of the walk: whether every circle among the shapes of `a` lies surely too
-// far from `q` (the pointer in the frame `a` stands in) to take it, whatever the rounding of
-// the exact test. A point within a circle's reach lies at most |A_a| (|A_f| reach + |offset|)
-// from the unit, with the norms of the unit's and the shape's own scale and turn (|offset|
-// taken as |x| + |y|, which is no less): each circle's reach, which only the unit's own
-// scale and its circles' give, is worked out once and kept.
-
-// The reach of each circle of `a` (at most as many as `al` holds), into `al`; cuantas < 0
-// when a scale is zero or a size not finite, and the test cannot tell.
-void alcanza(const unidad& a, double agarre, marcador::Alcance& al) {
-    al.formas = a.shapes().size();
-    al.cuantas = 0;
+// Whether every circle among the shapes of `a` lies surely too far from `q` (the pointer in
+// the frame `a` stands in) to take it, whatever the rounding of the exact test: a point
+// within a circle's reach lies at most |A_a| (|A_f| reach + |offset|) from the unit, with
+// the norms of the unit's and the shape's own scale and turn (|offset| taken as |x| + |y|,
+// which is no less). False whenever it cannot tell.
+bool lejos(const unidad& a, Vec2 q, double agarre) {
     const double la = crece(a);
-    if (a.scale().x == 0.0 || a.scale().y == 0.0 || !std::isfinite(la)) {
-        al.cuantas = -1;
-        return;
-    }
-    for (const engine::Shape* f : a.shapes()) {
-        if (f->kind != engine::Shape::Kind::Circle) continue;
-        const double lf = crece(*f);
-        if (f->scale().x == 0.0 || f->scale().y == 0.0 || !std::isfinite(lf) || al.cuantas == marcador::Alcance::kFormas) {
-            al.cuantas = -1;
-            return;
-        }
-        const Vec2 desvio = f->position();
-        al.circulos[al.cuantas++] = {f, f->id(), f->radius, la * (lf * f->radius * agarre + std::abs(desvio.x) + std::abs(desvio.y))};
-    }
-}
-
-// Whether the reaches in `al` still hold for `a`: the same unit, scale and shapes, none of
-// whose own placement has moved since.
-bool vale(const marcador::Alcance& al, const unidad& a) {
-    if (!al.at || al.unidad != a.id() || !(al.escala == a.scale()) || al.formas != a.shapes().size()) return false;
-    int k = 0;
-    for (const engine::Shape* f : a.shapes()) {
-        if (f->kind != engine::Shape::Kind::Circle) continue;
-        if (k == al.cuantas) return false;
-        const marcador::Alcance::Circulo& c = al.circulos[k++];
-        if (c.forma != f || c.id != f->id() || c.radio != f->radius || f->moved_at() >= al.at) return false;
-    }
-    return k == al.cuantas;
-}
-
-// The test itself, with the reaches of `a`; false whenever it cannot tell.
-bool lejos(const unidad& a, Vec2 q, const marcador::Alcance& al) {
-    if (al.cuantas < 0) return false;
+    if (a.scale().x == 0.0 || a.scale().y == 0.0 || !std::isfinite(la)) return false;
     // Squares, and a slack of sums of sizes: no hypot for the many units far away.
     const Vec2 o = a.position();
     const double holgura = 1e-6 * (1.0 + std::abs(q.x) + std::abs(q.y) + std::abs(o.x) + std::abs(o.y));
     const Vec2 d = q - o;
     const double d2 = d.x * d.x + d.y * d.y;
-    for (int k = 0; k < al.cuantas; ++k) {
-        const double lindero = al.circulos[k].alcance * (1.0 + 1e-6) + holgura;
+    for (const engine::Shape* f : a.shapes()) {
+        if (f->kind != engine::Shape::Kind::Circle) continue;
+        const double lf = crece(*f);
+        if (f->scale().x == 0.0 || f->scale().y == 0.0 || !std::isfinite(lf)) return false;
+        const Vec2 desvio = f->position();
+        const double alcance = la * (lf * f->radius * agarre + std::abs(desvio.x) + std::abs(desvio.y));
+        const double lindero = alcance * (1.0 + 1e-6) + holgura;
         if (!(d2 > lindero * lindero)) return false;
     }
     return true;
@@ -193,19 +160,7 @@ atacante* marcador::atacante_en(Vec2 p) const {
         const auto& c = hijos[i];
         // Far from the pointer first, the cheapest test for the many units away from it.
         const unidad* u = unidad_de(c.get());
-        if (!u) continue;
-        if (rapido) {
-            const std::size_t slot = u->id().slot;
-            if (slot >= alcances_.size()) alcances_.resize(slot + 1);
-            Alcance& al = alcances_[slot];
-            if (!vale(al, *u)) {
-                al.unidad = u->id();
-                al.escala = u->scale();
-                al.at = engine::Node::move_clock();
-                alcanza(*u, AGARRE, al);
-            }
-            if (lejos(*u, q, al)) continue;
-        }
+        if (!u || (rapido && lejos(*u, q, AGARRE))) continue;
         atacante* a = es_atacante(*c) ? static_cast<atacante*>(c.get()) : nullptr;
         if (!a || !esc_->en_pie(a)) continue;
         // Its "forma", a shape of the body's own: one of the shapes it lists.

@@ -44,24 +44,6 @@ public:
     // The living attacker under screen point `p` (the one drawn on top), or nullptr.
     atacante* atacante_en(engine::Vec2 p) const;
 
-    // How far out of each unit its circles reach, as the first test of the card's walk over
-    // the field works it out of the unit's own scale and its circles' (see lejos), kept by
-    // the unit's slot while neither changes. `cuantas` < 0: that test cannot tell.
-    struct Alcance {
-        static constexpr int kFormas = 2;
-        engine::NodeId unidad;
-        engine::Vec2 escala;
-        std::uint64_t at = 0;
-        std::size_t formas = 0;  // of the unit's shapes, circles or not
-        int cuantas = 0;
-        struct Circulo {
-            const engine::Shape* forma;
-            engine::NodeId id;
-            double radio;
-            double alcance;
-        } circulos[kFormas];
-    };
-
 private:
     void cuenta_olas();
     Ficha bajo_el_puntero() const;
@@ -84,7 +66,6 @@ private:
         engine::Transform g, inversa;
     };
     mutable Marco marco_;
-    mutable std::vector<Alcance> alcances_;
     // The preview, its icons and the kinds of the wave it shows.
     mutable engine::NodeRef<engine::Node> avance_;
     mutable std::vector<engine::NodeRef<engine::Node>> iconos_;
