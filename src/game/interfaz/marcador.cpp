@@ -95,17 +95,19 @@ constexpr std::size_t kAdelanto = 4;
 // From how many units on the field the walk asks for their memory ahead.
 constexpr std::size_t kMultitud = 64;
 
-// The Frobenius norm of a node's own turn and scale: no vector grows more under them.
-double crece(const Node& n) { return std::sqrt(n.scale().x * n.scale().x + n.scale().y * n.scale().y); }
+// No vector grows more under a node's own turn and scale than |x| + |y| of its scale, which
+// is no less than the norm of either axis; a sum and no square root.
+double crece(const Node& n) { return std::abs(n.scale().x) + std::abs(n.scale().y); }
 
 // Whether every circle among the shapes of `a` lies surely too far from `q` (the pointer in
 // the frame `a` stands in) to take it, whatever the rounding of the exact test: a point
 // within a circle's reach lies at most |A_a| (|A_f| reach + |offset|) from the unit, with
-// the norms of the unit's and the shape's own scale and turn (|offset| taken as |x| + |y|,
-// which is no less). False whenever it cannot tell.
+// the bounds of the unit's and the shape's own scale and turn (|offset| taken as |x| + |y|,
+// which is no less). False whenever it cannot tell: a zero scale, or a size that is not
+// finite, which no comparison below passes.
 bool lejos(const unidad& a, Vec2 q, double agarre) {
+    if (a.scale().x == 0.0 || a.scale().y == 0.0) return false;
     const double la = crece(a);
-    if (a.scale().x == 0.0 || a.scale().y == 0.0 || !std::isfinite(la)) return false;
     // Squares, and a slack of sums of sizes: no hypot for the many units far away.
     const Vec2 o = a.position();
     const double holgura = 1e-6 * (1.0 + std::abs(q.x) + std::abs(q.y) + std::abs(o.x) + std::abs(o.y));
@@ -113,8 +115,8 @@ bool lejos(const unidad& a, Vec2 q, double agarre) {
     const double d2 = d.x * d.x + d.y * d.y;
     for (const engine::Shape* f : a.shapes()) {
         if (f->kind != engine::Shape::Kind::Circle) continue;
+        if (f->scale().x == 0.0 || f->scale().y == 0.0) return false;
         const double lf = crece(*f);
-        if (f->scale().x == 0.0 || f->scale().y == 0.0 || !std::isfinite(lf)) return false;
         const Vec2 desvio = f->position();
         const double alcance = la * (lf * f->radius * agarre + std::abs(desvio.x) + std::abs(desvio.y));
         const double lindero = alcance * (1.0 + 1e-6) + holgura;
