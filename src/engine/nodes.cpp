@@ -326,7 +326,7 @@ void AnimationPlayer::resolve_again() {
     resolved_at_ = slot_table().releases();
 }
 
-void AnimationPlayer::apply(double t, bool from_start) {
+inline void AnimationPlayer::apply(double t, bool from_start) {
     if (!current_) return;
     const std::size_t all = pistas_.size();
     const std::size_t now = tree() ? current_->battle_tracks() : all;
@@ -422,7 +422,9 @@ void AnimationPlayer::advance(double dt) {
         if (to >= anim->length) {
             if (calls) fire_calls(from, anim->length, false);
             if (current_ != anim) return;
-            to = std::fmod(to, anim->length);
+            // Within a second lap, the remainder is the difference, which is exact there
+            // (Sterbenz): the same number as fmod's, without the call.
+            to = to < 2.0 * anim->length ? to - anim->length : std::fmod(to, anim->length);
             time_ = to;
             if (calls) fire_calls(0.0, to, false);
         } else {

@@ -94,6 +94,9 @@ namespace {
 constexpr std::size_t kAdelanto = 4;
 // From how many units on the field the walk asks for their memory ahead.
 constexpr std::size_t kMultitud = 64;
+// Room for the units between the second stage and the test.
+constexpr std::size_t kAnillo = 16;
+static_assert(kAnillo > 2 * kAdelanto);
 
 // No vector grows more under a node's own turn and scale than |x| + |y| of its scale, which
 // is no less than the norm of either axis; a sum and no square root.
@@ -105,12 +108,13 @@ double crece(const Node& n) { return std::abs(n.scale().x) + std::abs(n.scale().
 // the bounds of the unit's and the shape's own scale and turn (|offset| taken as |x| + |y|,
 // which is no less). False whenever it cannot tell: a zero scale, or a size that is not
 // finite, which no comparison below passes.
-bool lejos(const unidad& a, Vec2 q, double agarre) {
+// `suma` is 1 + |q.x| + |q.y|, the part of the slack that is the pointer's.
+bool lejos(const unidad& a, Vec2 q, double suma, double agarre) {
     if (a.scale().x == 0.0 || a.scale().y == 0.0) return false;
     const double la = crece(a);
     // Squares, and a slack of sums of sizes: no hypot for the many units far away.
     const Vec2 o = a.position();
-    const double holgura = 1e-6 * (1.0 + std::abs(q.x) + std::abs(q.y) + std::abs(o.x) + std::abs(o.y));
+    const double holgura = 1e-6 * (suma + std::abs(o.x) + std::abs(o.y));
     const Vec2 d = q - o;
     const double d2 = d.x * d.x + d.y * d.y;
     for (const engine::Shape* f : a.shapes()) {
@@ -148,21 +152,26 @@ atacante* marcador::atacante_en(Vec2 p) const {
     const auto& hijos = campo->children();
     const std::size_t n = hijos.size();
     const bool multitud = n > kMultitud;
+    // The units told apart at the second stage, for the last one and the test.
+    const unidad* anillo[kAnillo] = {};
+    const double suma = 1.0 + std::abs(q.x) + std::abs(q.y);
     for (std::size_t i = 0; i < n; ++i) {
         if (multitud && i + 3 * kAdelanto < n) {
             hijos[i + 3 * kAdelanto]->prefetch();
             hijos[i + 3 * kAdelanto]->prefetch_placement();
         }
         if (multitud && i + 2 * kAdelanto < n) {
-            if (const engine::Body* b = hijos[i + 2 * kAdelanto]->as_body()) b->prefetch_shape_list();
+            const unidad* v = unidad_de(hijos[i + 2 * kAdelanto].get());
+            anillo[(i + 2 * kAdelanto) % kAnillo] = v;
+            if (v) v->prefetch_shape_list();
         }
         if (multitud && i + kAdelanto < n) {
-            if (const engine::Body* b = hijos[i + kAdelanto]->as_body()) b->prefetch_shapes();
+            if (const unidad* v = anillo[(i + kAdelanto) % kAnillo]) v->prefetch_shapes();
         }
         const auto& c = hijos[i];
         // Far from the pointer first, the cheapest test for the many units away from it.
-        const unidad* u = unidad_de(c.get());
-        if (!u || (rapido && lejos(*u, q, AGARRE))) continue;
+        const unidad* u = multitud && i >= 2 * kAdelanto ? anillo[i % kAnillo] : unidad_de(c.get());
+        if (!u || (rapido && lejos(*u, q, suma, AGARRE))) continue;
         atacante* a = es_atacante(*c) ? static_cast<atacante*>(c.get()) : nullptr;
         if (!a || !esc_->en_pie(a)) continue;
         // Its "forma", a shape of the body's own: one of the shapes it lists.
