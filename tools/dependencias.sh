@@ -15,7 +15,7 @@ for a in "$@"; do
         *) echo "tools/dependencias.sh: unknown option '$a' (the only one is --web)" >&2; exit 2 ;;
     esac
 done
-paquetes=(cmake g++ make pkg-config libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev
+paquetes=(cmake g++ make pkg-config libfreetype-dev libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev
           nlohmann-json3-dev fonts-dejavu-core fonts-league-spartan libgtest-dev libbenchmark-dev
           desktop-file-utils appstream xvfb xauth python3-matplotlib gettext build-essential debhelper dpkg-dev fakeroot lintian mandoc)
 [ $web -eq 0 ] || paquetes+=(emscripten nodejs chromium dpkg-dev xz-utils

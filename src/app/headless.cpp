@@ -25,8 +25,8 @@
 #include "app/frame_clock.hpp"
 #include "app/output_file.hpp"
 #include "app/script_player.hpp"
-#include "platform/sdl_audio.hpp"
-#include "platform/offscreen.hpp"
+#include "app/ventana.hpp"
+#include "platform/silencio.hpp"
 
 namespace app {
 
@@ -50,7 +50,7 @@ public:
     }
 
     // Saves those of frame `f`; empty, or what went wrong.
-    std::string take(platform::Offscreen& screen, engine::SceneTree& tree, long long f) {
+    std::string take(Camara& screen, engine::SceneTree& tree, long long f) {
         for (auto& [frame, out] : outputs_) {
             if (frame != f) continue;
             *out->get() << screen.capture(tree);
@@ -97,9 +97,9 @@ int run_headless(const Options& o) {
         report.record(frame, ev, args);
         if (tr) *tr << frame << ' ' << ev << (args.empty() ? "" : " ") << args << '\n';
     });
-    std::unique_ptr<platform::Offscreen> shots;
-    if (!o.screenshots.empty()) shots = std::make_unique<platform::Offscreen>(assets);
-    else platform::check_fonts(assets);  // as a renderer checks them: a broken font stops any run
+    std::unique_ptr<Camara> shots;
+    if (!o.screenshots.empty()) shots = ventana().camara(assets);
+    else check_fonts(assets);  // as a renderer checks them: a broken font stops any run
 
     // A window's replay starts with the settings the window had (the defaults otherwise).
     const engine::Settings settings = with_settings(script, engine::Settings());

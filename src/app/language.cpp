@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/language.hpp"
 
-#include <SDL.h>
 #ifdef ATALAYA_OWN_CATALOGUES
 #include <map>
 #include <memory>
@@ -27,21 +26,20 @@ namespace {
 
 constexpr const char* kDomain = "atalaya";
 
-// "en_GB.UTF-8", "en-US" or "en" as the game's code, when the game speaks it.
-const char* known(std::string_view locale) {
-    const std::string_view lang = locale.substr(0, locale.find_first_of("_-.@"));
-    for (const auto& i : atalaya::IDIOMAS) {
-        if (lang == i.codigo) return i.codigo;
-    }
-    return nullptr;
-}
-
 bool has_catalogue(const std::filesystem::path& locale, const std::string& code) {
     std::error_code ec;
     return !locale.empty() && std::filesystem::is_regular_file(locale / code / "LC_MESSAGES" / (std::string(kDomain) + ".mo"), ec);
 }
 
 }  // namespace
+
+const char* known_language(std::string_view locale) {
+    const std::string_view lang = locale.substr(0, locale.find_first_of("_-.@"));
+    for (const auto& i : atalaya::IDIOMAS) {
+        if (lang == i.codigo) return i.codigo;
+    }
+    return nullptr;
+}
 
 std::filesystem::path find_locale(const std::filesystem::path& assets) {
     std::error_code ec;
@@ -51,27 +49,8 @@ std::filesystem::path find_locale(const std::filesystem::path& assets) {
     return {};
 }
 
-std::string system_language() {
-    // The games's own code is the fallback: a system speaking neither gets the original.
-    if (const char* list = std::getenv("LANGUAGE"); list && *list) {
-        std::string_view rest(list);
-        while (!rest.empty()) {
-            const std::size_t colon = std::min(rest.find(':'), rest.size());
-            if (const char* c = known(rest.substr(0, colon))) return c;
-            rest.remove_prefix(std::min(colon + 1, rest.size()));
-        }
-    }
-    if (SDL_Locale* locales = SDL_GetPreferredLocales()) {
-        const char* found = nullptr;
-        for (const SDL_Locale* l = locales; l->language && !found; ++l) found = known(l->language);
-        SDL_free(locales);
-        if (found) return found;
-    }
-    return atalaya::IDIOMAS[0].codigo;
-}
-
 std::string language_to_speak(const std::string& chosen, const std::string& system) {
-    if (const char* c = known(chosen); c && chosen == c) return c;
+    if (const char* c = known_language(chosen); c && chosen == c) return c;
     return system;
 }
 

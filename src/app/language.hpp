@@ -6,12 +6,16 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 namespace app {
 
 // The folder of compiled catalogues (<code>/LC_MESSAGES/atalaya.mo): beside the game's data
 // when installed, in the build tree for a built game. Empty when there is none.
 std::filesystem::path find_locale(const std::filesystem::path& assets);
+
+// "en_GB.UTF-8", "en-US" or "en" as the game's code, when the game speaks it; else nullptr.
+const char* known_language(std::string_view locale);
 
 // The language the system asks for: the first of LANGUAGE's list (gettext's own order) that
 // the game speaks, else the first of SDL's preferred locales, else the game's own.

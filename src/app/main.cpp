@@ -11,6 +11,7 @@
 #include "app/game.hpp"
 #include "app/runs.hpp"
 #include "app/script.hpp"
+#include "app/ventana.hpp"
 #include "engine/templates.hpp"
 
 namespace {
@@ -48,7 +49,7 @@ int main(int argc, char** argv) {
             game.tree.set_scene_now("principal");
             return tell(app::catalogue(game.library, game.tree).dump(2) + '\n', "catalogue");
         }
-        return o->headless ? app::run_headless(*o) : app::run_window(*o);
+        return o->headless ? app::run_headless(*o) : app::ventana().run_window(*o);
     } catch (const engine::AssetError& e) {
         std::cerr << "atalaya: " << e.what() << '\n';
         return 2;

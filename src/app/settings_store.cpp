@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/settings_store.hpp"
 
-#include <SDL.h>
-
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
@@ -13,17 +11,6 @@
 #include "app/output_file.hpp"
 
 namespace app {
-
-std::filesystem::path settings_folder() {
-    if (const char* env = std::getenv("ATALAYA_SETTINGS_DIR")) return env;
-    // Set and empty, XDG_DATA_HOME would make SDL answer "/atalaya/": the default is meant.
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && !*xdg) ::unsetenv("XDG_DATA_HOME");
-    char* pref = SDL_GetPrefPath("", "atalaya");
-    if (!pref) return {};
-    std::filesystem::path p(pref);
-    SDL_free(pref);
-    return p;
-}
 
 nlohmann::json settings_to_json(const engine::Settings& s) {
     return {{"music_volume", s.music_volume},

@@ -18,20 +18,9 @@
 
 namespace platform {
 
-namespace {
-
-// A WAV file the loader would take: a format chunk, with a channel and a sample rate, before
-// some sound.
-void check_wav(const std::string& path) {
-    if (!std::ifstream(path, std::ios::binary)) throw engine::AssetError(path + ": missing sound file");
-    if (const std::string e = engine::wav_problem(path); !e.empty()) throw engine::AssetError(path + ": " + e);
-}
-
 // SDL2_mixer is opened with the sound device, not linked: it brings some thirty libraries of
 // decoders and sound servers with it, which a headless run, a test or a tool would load and
 // relocate at every start for nothing.
-}  // namespace
-
 struct MixerLibrary {
     void* lib = nullptr;
     std::string error;  // why it could not be loaded
@@ -160,15 +149,6 @@ struct MixerAudio::Bus {
         std::fill(std::begin(bus->offset), std::end(bus->offset), 0);
     }
 };
-
-int SilentAudio::load(const std::string& path) {
-    auto it = handles_.find(path);
-    if (it != handles_.end()) return it->second;
-    check_wav(path);
-    const int h = static_cast<int>(handles_.size());
-    handles_[path] = h;
-    return h;
-}
 
 bool MixerAudio::open() {
     const MixerLibrary& m = mixer_library();

@@ -11,6 +11,7 @@
 
 #include "engine/backend.hpp"
 #include "platform/sdl_music.hpp"
+#include "platform/silencio.hpp"
 
 struct Mix_Chunk;
 
@@ -27,15 +28,6 @@ bool mixer_function(F& f, const char* name) {
 
 struct MixerLibrary;
 
-// Checks samples and plays nothing: the headless runner, and windows without a sound card.
-class SilentAudio : public engine::AudioSink {
-public:
-    int load(const std::string& path) override;
-    void play(int handle) override { (void)handle; }
-
-private:
-    std::map<std::string, int> handles_;
-};
 
 // The effects are not summed by SDL2_mixer, which clips each channel it adds: every channel
 // hands its samples to a floating-point bus, and the post-mix adds the bus, at the effects'

@@ -26,41 +26,9 @@ std::uint32_t pack(const engine::Color& c) {
     return (std::uint32_t{to_byte(c.r)} << 24) | (std::uint32_t{to_byte(c.g)} << 16) | (std::uint32_t{to_byte(c.b)} << 8) | 0xffu;
 }
 
-// Each face: its two font files, the system folder Debian installs them in, and the package.
-struct Face {
-    const char* regular;
-    const char* bold;
-    const char* system_dir;
-    const char* package;
-};
-
-const Face& face_of(engine::TextFont f) {
-    static const Face body{"DejaVuSans.ttf", "DejaVuSans-Bold.ttf", "/usr/share/fonts/truetype/dejavu", "fonts-dejavu-core"};
-    static const Face display{"LeagueSpartan-Bold.otf", "LeagueSpartan-Black.otf", "/usr/share/fonts/opentype/league-spartan",
-                              "fonts-league-spartan"};
-    return f == engine::TextFont::Display ? display : body;
-}
-
 int face_index(engine::TextFont f) { return f == engine::TextFont::Display ? 1 : 0; }
 
 }  // namespace
-
-std::filesystem::path find_font_in(const std::vector<std::filesystem::path>& dirs, engine::TextFont face, bool bold) {
-    const Face& f = face_of(face);
-    const char* file = bold ? f.bold : f.regular;
-    for (const auto& d : dirs) {
-        if (std::filesystem::exists(d / file)) return d / file;
-    }
-    std::string where;
-    for (const auto& d : dirs) where += (where.empty() ? "" : ", ") + d.string();
-    throw engine::AssetError(std::string("font ") + file + " not found in " + where + " (install " + f.package + ")");
-}
-
-std::filesystem::path find_font(const std::filesystem::path& assets, engine::TextFont face, bool bold) {
-    return find_font_in({assets / "fonts", face_of(face).system_dir, "/usr/local/share/fonts", "/usr/share/fonts/TTF",
-                         "/usr/share/fonts/OTF"},
-                        face, bold);
-}
 
 void check_font(const std::filesystem::path& file) {
     if (!TTF_WasInit() && TTF_Init() != 0) throw engine::AssetError(std::string("SDL_ttf: ") + TTF_GetError());

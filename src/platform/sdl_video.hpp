@@ -13,18 +13,13 @@
 #include <vector>
 
 #include "engine/backend.hpp"
+#include "platform/fuentes.hpp"
 #include "platform/rasterizer.hpp"
 #include "platform/turned_cache.hpp"
 
 typedef struct _TTF_Font TTF_Font;
 
 namespace platform {
-
-// The first font file of a face found in the search path: the game's own folder, then the
-// system's; throws AssetError naming the file and its Debian package when there is none.
-std::filesystem::path find_font(const std::filesystem::path& assets, engine::TextFont face, bool bold);
-// The same search in the given folders only.
-std::filesystem::path find_font_in(const std::vector<std::filesystem::path>& dirs, engine::TextFont face, bool bold);
 
 // Opens `file` as SDL_ttf would to draw with it; throws AssetError naming it when it cannot.
 void check_font(const std::filesystem::path& file);

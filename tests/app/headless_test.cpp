@@ -76,6 +76,19 @@ std::string comillas(const fs::path& p) { return "'" + p.string() + "'"; }
 
 }  // namespace
 
+// A run that draws nothing opens none of SDL's libraries (the window's side, a module of its
+// own): one that takes a screenshot does.
+TEST(Headless, ARunThatDrawsNothingStartsWithoutSdl) {
+    const Salida solo = corre("--headless --frames 2 --scene principal", "LD_DEBUG=files");
+    ASSERT_EQ(solo.code, 0) << solo.err;
+    EXPECT_EQ(solo.err.find("libSDL2"), std::string::npos);
+    EXPECT_EQ(solo.err.find("atalaya_ventana.so"), std::string::npos);
+    const Salida foto = corre("--headless --frames 2 --scene principal --screenshot=2:" + (carpeta() / "sdl.png").string(), "LD_DEBUG=files");
+    ASSERT_EQ(foto.code, 0) << foto.err;
+    EXPECT_NE(foto.err.find("atalaya_ventana.so"), std::string::npos);
+    EXPECT_NE(foto.err.find("libSDL2"), std::string::npos);
+}
+
 TEST(Headless, ReportsAnIdleBattleAfterSixHundredFrames) {
     const Salida s = corre("--headless --frames 600 --scene principal --report -");
     ASSERT_EQ(s.code, 0) << s.err;

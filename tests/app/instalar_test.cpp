@@ -123,6 +123,11 @@ TEST(Instalar, TheInstalledGameRunsFromAnyFolderOnItsOwnData) {
     EXPECT_EQ(j["monedas"], 400);
     EXPECT_EQ(j["game_over"], false);
 
+    // Its window's side is the installed module: a screenshot is drawn through it.
+    const Salida foto = corre(raiz, juego + " --headless --frames 2 --scene principal --screenshot=2:'" + (raiz / "foto.png").string() + "'");
+    ASSERT_EQ(foto.code, 0) << foto.err;
+    EXPECT_EQ(tamano_png(raiz / "foto.png"), std::make_pair(1920, 1080));
+
     // It read the installed copy, not the source tree: spoil that copy and it says so.
     std::ofstream(datos / "scenes" / "splash.json", std::ios::trunc) << "{";
     const Salida roto = corre(raiz, juego + " --headless --frames 1 --scene principal");
@@ -139,6 +144,13 @@ TEST(Instalar, TheInstalledGameRunsFromAnyFolderOnItsOwnData) {
     EXPECT_NE(suelto.err.find("no game data beside the game: looked in " + (raiz / "suelto" / "bin" / "assets").string()),
               std::string::npos)
         << suelto.err;
+    // Nor, given data, can it open a window's side it does not have: it says where it looked.
+    const Salida sin_modulo = corre(raiz, "cd '" + otra.string() + "' && ATALAYA_ASSETS='" + ATALAYA_ASSETS + "' '" +
+                                              (raiz / "suelto" / "bin" / "atalaya").string() + "' --headless --frames 1 --screenshot=1:'" +
+                                              (raiz / "no.png").string() + "'");
+    EXPECT_EQ(sin_modulo.code, 2);
+    EXPECT_NE(sin_modulo.err.find("the window's module atalaya_ventana.so is neither beside the game"), std::string::npos) << sin_modulo.err;
+    EXPECT_FALSE(fs::exists(raiz / "no.png"));
 
     // Uninstalling removes every installed file and the folders that leaves empty; the prefix stays,
     // and so does what others put there.
