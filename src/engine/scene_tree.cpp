@@ -11,7 +11,7 @@ namespace engine {
 namespace {
 
 // How many turns ahead a walk over one of the tree's lists asks for a node's memory.
-constexpr std::size_t kAhead = 16;
+constexpr std::size_t kAhead = 32;
 
 }  // namespace
 

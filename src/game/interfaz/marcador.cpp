@@ -91,11 +91,11 @@ bool marcador::es_atacante(const Node& n) const {
 namespace {
 
 // How many units ahead the walk over the field asks for each stage of a unit's memory.
-constexpr std::size_t kAdelanto = 4;
+constexpr std::size_t kAdelanto = 8;
 // From how many units on the field the walk asks for their memory ahead.
 constexpr std::size_t kMultitud = 64;
 // Room for the units between the second stage and the test.
-constexpr std::size_t kAnillo = 16;
+constexpr std::size_t kAnillo = 32;
 static_assert(kAnillo > 2 * kAdelanto);
 
 // No vector grows more under a node's own turn and scale than |x| + |y| of its scale, which
