@@ -162,6 +162,8 @@ TEST(Areas, WhatStoodStillIsSeenAgainOnceAnythingAboveItMovesOrItsShapeChanges) 
 struct Multitud {
     int cuerpos;
     int encuentros;  // fewest body-in-area sightings over the steps for the run to tell much
+    int mueven = 3;  // one body in this many moves at each step: a quiet crowd leaves whole
+                     // layers and areas unmoved from step to step
 };
 class AreasInACrowd : public ::testing::TestWithParam<Multitud> {};
 
@@ -243,11 +245,14 @@ TEST_P(AreasInACrowd, AgreeWithEveryPairTestedInACrowdThatMovesFar) {
     int vistos = 0;
     for (int paso = 0; paso < 400; ++paso) {
         for (Body* b : cuerpos) {
-            if (entre(0, 2) == 0) mueve(b);
-            if (entre(0, 40) == 0) b->shapes().front()->set_disabled(!b->shapes().front()->disabled());
+            if (entre(0, GetParam().mueven - 1) == 0) mueve(b);
+            if (entre(0, 40 * GetParam().mueven / 3) == 0) b->shapes().front()->set_disabled(!b->shapes().front()->disabled());
+            if (GetParam().mueven > 3 && entre(0, 300) == 0) b->layer = capas[entre(0, 5)];  // another layer, standing still
         }
         for (Zona& z : zonas) {
             if (entre(0, 60) == 0) z.area->monitoring = !z.area->monitoring;
+            if (entre(0, 90) == 0) z.area->mask = capas[entre(0, 5)];
+            if (GetParam().mueven > 3 && entre(0, 50) == 0) z.area->shapes().front()->radius = entre(20, 300);
         }
         if (paso % 50 == 25) nuevo_cuerpo();
         // What the rules make of it: per area in order, the newcomers in creation order, then
@@ -276,5 +281,9 @@ TEST_P(AreasInACrowd, AgreeWithEveryPairTestedInACrowdThatMovesFar) {
     EXPECT_GT(vistos, GetParam().encuentros) << "the crowd meets the areas often enough to tell";
 }
 
-INSTANTIATE_TEST_SUITE_P(Areas, AreasInACrowd, ::testing::Values(Multitud{8, 500}, Multitud{50, 2000}, Multitud{200, 5000}),
-                         [](const ::testing::TestParamInfo<Multitud>& i) { return std::to_string(i.param.cuerpos) + "_cuerpos"; });
+INSTANTIATE_TEST_SUITE_P(Areas, AreasInACrowd,
+                         ::testing::Values(Multitud{8, 500}, Multitud{50, 2000}, Multitud{200, 5000}, Multitud{8, 300, 60},
+                                           Multitud{60, 1500, 200}),
+                         [](const ::testing::TestParamInfo<Multitud>& i) {
+                             return std::to_string(i.param.cuerpos) + "_cuerpos" + (i.param.mueven > 3 ? "_quietos" : "");
+                         });
