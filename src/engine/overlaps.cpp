@@ -488,9 +488,10 @@ void OverlapPass::State::find_bodies(const Area& a, unsigned look) {
 // read, but for the leavers: every entry that stays keeps a count of pairs above 0.
 void OverlapPass::State::diff(Area& a, std::vector<Area::Inside>& inside) {
     std::size_t left = 0;
-    for (std::size_t k = 0, n = inside.size(); k < n; ++k) {
-        // A crowd's lists are far larger than the caches: ask for them ahead of their turn.
-        if (k + kListAhead < n) __builtin_prefetch(&inside[k + kListAhead]);
+    // A crowd's lists are far larger than the caches: ask for them ahead of their turn.
+    const std::size_t n = inside.size(), ahead = n > kListAhead ? n - kListAhead : 0;
+    for (std::size_t k = 0; k < n; ++k) {
+        if (k < ahead) __builtin_prefetch(&inside[k + kListAhead]);
         Area::Inside& in = inside[k];
         const int bi = body_index(in.body);
         if (bi >= 0 && marks[static_cast<std::size_t>(bi)].found == turn) {
@@ -504,7 +505,7 @@ void OverlapPass::State::diff(Area& a, std::vector<Area::Inside>& inside) {
     for (int bi : found) {
         if (marks[static_cast<std::size_t>(bi)].held != turn) newcomers.push_back(bi);
     }
-    std::sort(newcomers.begin(), newcomers.end());  // body list order is creation order
+    if (newcomers.size() > 1) std::sort(newcomers.begin(), newcomers.end());  // body list order is creation order
     for (int bi : newcomers) reports.push_back({&a, bodies[static_cast<std::size_t>(bi)], true});
     if (!left) return;
     for (const auto& in : inside) {
