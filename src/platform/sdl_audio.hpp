@@ -28,7 +28,6 @@ bool mixer_function(F& f, const char* name) {
 
 struct MixerLibrary;
 
-
 // The effects are not summed by SDL2_mixer, which clips each channel it adds: every channel
 // hands its samples to a floating-point bus, and the post-mix adds the bus, at the effects'
 // volume, to the music and sends the whole through a soft limiter (platform/limiter.hpp).
