@@ -102,12 +102,18 @@ void escenario::frame_update(double) {
     if (pongameover == 1 && gameover_->opacity() < 1.0) gameover_->set_opacity(gameover_->opacity() + FUNDIDO);
 
     // 3. The wave label, from the second wave on.
-    if (laola > kPrimeraOla) queola_->set_text(std::to_string(laola));
+    if (laola > kPrimeraOla && laola != queola_escrita_) {
+        queola_->set_text(std::to_string(laola));
+        queola_escrita_ = laola;
+    }
 
     // 4. The entries due now, in the order of the timetable; the button at its time.
+    // The timetable lists each wave's entries in firing order: past the first one still to
+    // come, none is due.
     const Ola& hoy = ola(laola);
     for (const Entrada& e : hoy.entradas) {
         if (e.tiempo * multi == waktu) saca(e.clase, e.carril);
+        else if (multi > 0 && e.tiempo * multi > waktu) break;
     }
     if (hoy.boton && *hoy.boton * multi == waktu) siguiente_->show();
 

@@ -151,6 +151,7 @@ private:
     engine::Node* gameover_ = nullptr;
     engine::Button* siguiente_ = nullptr;
     engine::Label* queola_ = nullptr;
+    int queola_escrita_ = -1;  // the wave its label was last written for
     engine::Label* monedas_ = nullptr;
     engine::Label* vidas_ = nullptr;
     engine::Node* fulanos_ = nullptr;

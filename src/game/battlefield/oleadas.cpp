@@ -116,6 +116,19 @@ constexpr Entrada kOla20[] = {
     {650, "demonio", 2},
 };
 
+// In firing order, as the battlefield reads them: it stops at the first entry still to come.
+template <std::size_t N>
+constexpr bool en_orden(const Entrada (&e)[N]) {
+    for (std::size_t i = 1; i < N; ++i) {
+        if (e[i].tiempo < e[i - 1].tiempo) return false;
+    }
+    return true;
+}
+static_assert(en_orden(kOla2) && en_orden(kOla3) && en_orden(kOla4) && en_orden(kOla5) && en_orden(kOla6) && en_orden(kOla7) &&
+              en_orden(kOla8) && en_orden(kOla9) && en_orden(kOla10) && en_orden(kOla11) && en_orden(kOla12) &&
+              en_orden(kOla13) && en_orden(kOla14) && en_orden(kOla15) && en_orden(kOla16) && en_orden(kOla17) &&
+              en_orden(kOla18) && en_orden(kOla19) && en_orden(kOla20));
+
 }  // namespace
 
 const Ola& ola(int n) {
