@@ -36,14 +36,10 @@ const FreeType* freetype() {
     static const FreeType ft = [] {
         FreeType f;
         void* lib = dlopen("libfreetype.so.6", RTLD_NOW | RTLD_LOCAL);
-        if (!lib) return f;
-        FreeType g;
-        if (busca(lib, g.init, "FT_Init_FreeType") && busca(lib, g.done, "FT_Done_FreeType") && busca(lib, g.new_face, "FT_New_Face") &&
-            busca(lib, g.done_face, "FT_Done_Face") && busca(lib, g.set_char_size, "FT_Set_Char_Size") &&
-            busca(lib, g.select_size, "FT_Select_Size")) {
-            f = g;
-        }
-        return f;
+        const bool todo = lib && busca(lib, f.init, "FT_Init_FreeType") && busca(lib, f.done, "FT_Done_FreeType") &&
+                          busca(lib, f.new_face, "FT_New_Face") && busca(lib, f.done_face, "FT_Done_Face") &&
+                          busca(lib, f.set_char_size, "FT_Set_Char_Size") && busca(lib, f.select_size, "FT_Select_Size");
+        return todo ? f : FreeType{};
     }();
     return ft.init ? &ft : nullptr;
 }

@@ -249,15 +249,16 @@ public:
     // moved since that pass began; what the pass worked out of their frames then holds.
     static std::uint64_t move_clock() { return move_clock_; }
     static void tick_move_clock() { ++move_clock_; }
-    std::uint64_t moved_at() const { return moved_; }
-    // Whether neither this node nor any of its ancestors has moved since the clock read `t`,
-    // so that what was worked out of their frames at `t` still holds.
-    bool unmoved_since(std::uint64_t t) const {
+    // When the first of this node and its ancestors (walking up) that has moved since the
+    // clock read `t` moved; 0 when none has, and what was worked out of their frames at `t`
+    // still holds.
+    std::uint64_t moved_since(std::uint64_t t) const {
         for (const Node* n = this; n; n = n->parent_) {
-            if (n->moved_ >= t) return false;
+            if (n->moved_ >= t) return n->moved_;
         }
-        return true;
+        return 0;
     }
+    bool unmoved_since(std::uint64_t t) const { return moved_since(t) == 0; }
 
     // --- look ---
     bool visible() const { return visible_; }

@@ -88,18 +88,10 @@ void place(const Shape& s, int owner, AtOrigin& at, WorldShape& w) {
     w.kind = s.kind;
     w.owner = owner;
     Shape::Placed& memo = s.placed;
-    std::uint64_t moved = 0;  // when the first node found to have moved since the copy moved
-    if (memo.at) {
-        for (const Node* n = &s; n; n = n->parent()) {
-            if (n->moved_at() >= memo.at) {
-                moved = n->moved_at();
-                break;
-            }
-        }
-        if (!moved && memo.kind == s.kind && memo.radius == s.radius && memo.size == s.size) {
-            static_cast<PlacedShape&>(w) = memo.where;
-            return;
-        }
+    const std::uint64_t moved = memo.at ? s.moved_since(memo.at) : 0;  // 0: nothing moved since the copy
+    if (memo.at && !moved && memo.kind == s.kind && memo.radius == s.radius && memo.size == s.size) {
+        static_cast<PlacedShape&>(w) = memo.where;
+        return;
     }
     const Transform t = placement(s, at);
     w.center = t.origin();

@@ -135,15 +135,13 @@ atacante* marcador::atacante_en(Vec2 p) const {
     atacante* arriba = nullptr;
     const Node* campo = esc_->fulanos();
     // The pointer in the field's frame, for a first test of each unit that needs no walk up
-    // its ancestors; only where that frame is an ordinary one.
-    // The field's frame, worked out again only once it or what holds it has moved.
+    // its ancestors; only where that frame is an ordinary one. The frame is worked out again
+    // only once the field or what holds it has moved.
     if (!marco_.at || marco_.campo.get() != campo || !campo->unmoved_since(marco_.at)) {
-        marco_.campo = campo;
-        marco_.at = engine::Node::move_clock();
-        marco_.g = campo->global_transform();
-        marco_.inversa = marco_.g.inverse();
+        const engine::Transform g = campo->global_transform();
+        marco_ = {campo, engine::Node::move_clock(), g.inverse(), g.determinant()};
     }
-    const double det = marco_.g.determinant();
+    const double det = marco_.det;
     const bool rapido = std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(det) && std::abs(det) > 1e-6 && std::abs(det) < 1e6;
     const Vec2 q = rapido ? marco_.inversa.apply(p) : Vec2{};
     // A crowd's units are far larger than the caches: their memory is asked for ahead of

@@ -58,12 +58,13 @@ private:
     engine::Label* linea_ = nullptr;
     int ola_escrita_ = -1;
     mutable std::vector<std::pair<const std::type_info*, bool>> clases_vistas_;
-    // The field's frame on the screen and its inverse, as the move clock read when they were
-    // worked out (0: not yet), for the walk over the field's units.
+    // The inverse of the field's frame on the screen and that frame's determinant, as the
+    // move clock read when they were worked out (0: not yet), for the walk over the units.
     struct Marco {
         engine::NodeRef<engine::Node> campo;
         std::uint64_t at = 0;
-        engine::Transform g, inversa;
+        engine::Transform inversa;
+        double det = 0.0;
     };
     mutable Marco marco_;
     // The preview, its icons and the kinds of the wave it shows.
