@@ -158,21 +158,26 @@ TEST(Window, AGameRecordedInTheWindowReplaysHeadlessToTheSameReport) {
     const std::string bin = ATALAYA_BINARY, d = dir.string();
     std::ofstream sh(dir / "corre.sh");
     sh << "export SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 ATALAYA_SETTINGS_DIR='" << d << "/datos'\n"
-       << "'" << bin << "' --scene battle --script '" << d << "/guion.txt' --frames 2400 --unpaced --record '" << d
+       << "timeout 240 '" << bin << "' --scene battle --script '" << d << "/guion.txt' --frames 2400 --unpaced --record '" << d
        << "/guionado.txt' --report '" << d << "/guionado.json' --trace '" << d << "/guionado.trace' 2>'" << d << "/guionado.err'\n";
     if (xdotool) {
         // The window is 1280x720: a logical point is two thirds of it. The slot at (830, 480),
         // its first purchase at (910, 410), fast-forward at (850, 62).
         sh << "'" << bin << "' --scene battle --record '" << d << "/jugado.txt' --report '" << d << "/jugado.json' --trace '" << d
            << "/jugado.trace' 2>'" << d << "/jugado.err' &\n"
-           << "pid=$!; w=$(xdotool search --sync --name Atalaya | head -1); sleep 1.5\n"
+           // Every wait is bounded: a window that never shows, or a game that will not end, fails
+           // quickly with the game's own errors rather than hanging the suite.
+           << "pid=$!; w=$(timeout 60 xdotool search --sync --name Atalaya | head -1)\n"
+           << "if [ -z \"$w\" ]; then kill -KILL $pid; echo 'no window in 60 s' >'" << d << "/jugado.code'; exit 0; fi\n"
+           << "sleep 1.5\n"
            << "xdotool mousemove --window $w 553 320 click 1; sleep 0.4; xdotool mousemove --window $w 607 273; sleep 0.2\n"
            << "xdotool mousedown 1; sleep 0.2; xdotool mouseup 1; sleep 0.5\n"
            << "xdotool mousemove --window $w 567 41 click 1; sleep 1; xdotool key p; sleep 0.5; xdotool key F9; sleep 0.5\n"
-           << "xdotool key p; sleep 1; kill -TERM $pid; wait $pid; echo $? >'" << d << "/jugado.code'\n";
+           << "xdotool key p; sleep 1; kill -TERM $pid; (sleep 60; kill -KILL $pid) 2>/dev/null & k=$!\n"
+           << "wait $pid; echo $? >'" << d << "/jugado.code'; kill $k 2>/dev/null\n";
     }
     sh.close();
-    const std::string cmd = "timeout 300 xvfb-run -a -s '-screen 0 1280x720x24' bash '" + d + "/corre.sh' >/dev/null 2>&1";
+    const std::string cmd = "timeout 420 xvfb-run -a -s '-screen 0 1280x720x24' bash '" + d + "/corre.sh' >/dev/null 2>&1";
     ASSERT_EQ(std::system(cmd.c_str()), 0) << lee(dir / "guionado.err") << lee(dir / "jugado.err");
 
     auto replay = [&](const std::string& name, const fs::path& script, long long frames) {
@@ -187,7 +192,7 @@ TEST(Window, AGameRecordedInTheWindowReplaysHeadlessToTheSameReport) {
     for (const std::string& name : casos) {
         SCOPED_TRACE(name);
         const std::string report = lee(dir / (name + ".json"));
-        ASSERT_FALSE(report.empty()) << lee(dir / (name + ".err"));
+        ASSERT_FALSE(report.empty()) << lee(dir / (name + ".err")) << lee(dir / (name + ".code"));
         const long long frames = nlohmann::json::parse(report)["frames"];
         ASSERT_EQ(replay(name, dir / (name + ".txt"), frames), 0) << lee(dir / (name + ".headless.err"));
         EXPECT_EQ(diferencia(lee(dir / (name + ".headless.json")), report), "");
