@@ -342,10 +342,15 @@ public:
     virtual EngineKind engine_kind() const { return EngineKind::Other; }
     virtual Body* as_body() { return nullptr; }
     virtual const Body* as_body() const { return nullptr; }
-    // A class may answer a tag of its own here (the address of something it owns), so that
-    // its nodes can be told apart without a dynamic_cast. The engine never reads it. While a
-    // node is being destroyed it already answers as its base classes do.
-    virtual const void* class_tag() const { return nullptr; }
+    // A class may set a mark of its own here (a small number the game gives it), so that its
+    // nodes can be told apart without a dynamic_cast, nor a look at the class, in the line a
+    // walk over a list reads anyway. The engine never reads it. 0: none.
+    std::uint8_t class_mark() const { return class_mark_; }
+
+protected:
+    void set_class_mark(std::uint8_t m) { class_mark_ = m; }
+
+public:
 
     // Ask for the memory of a node ahead of its turn (see the layout of the fields below):
     // what a list's walk reads (the class, the tree, the switches), or the placement that an
@@ -377,28 +382,28 @@ private:
 
     // The fields are laid out for the node pool, which starts every node on a cache line.
     // A step reads few of them, and those are placed so that it reads few lines:
-    //  - the placement (bytes 128 to 168, one line), which animations and walkers write, with
-    //    no need of the class (see set_property);
-    //  - the tree and the switches at the end (200 to 224), where the fields a class declares
-    //    first come right after them: a timer's count, an animation player's clock or a
-    //    body's layer share that line (192 to 256), and the tree's lists read nothing else
-    //    of a timer, a player, an area or a body;
-    //  - the time the placement last changed beside the parent (112 to 128), for a walk up
-    //    the ancestors that asks whether any of them moved.
-    // The rest comes first: the name, the children and the groups, looked up by path and
-    // walked when the tree changes.
+    //  - the placement with the time it last changed and the parent (bytes 128 to 184, one
+    //    line): animations and walkers write it, with no need of the class (see
+    //    set_property), and a walk up the ancestors that asks whether any of them moved reads
+    //    nothing else;
+    //  - the id, the tree and the switches at the end (192 to 224), where the fields a class
+    //    declares first come right after them: a timer's count, an animation player's clock
+    //    or a body's layer and shapes share that line (192 to 256), and the tree's lists and
+    //    the overlap pass read nothing else of a timer, a player, an area or a body.
+    // The rest comes first: the name, the children, the groups and the colour, looked up by
+    // path, walked when the tree changes, or drawn.
     std::string name_;
     std::vector<std::unique_ptr<Node>> children_;
     std::vector<std::string> groups_;
     Node* owner_ = nullptr;
-    std::uint64_t serial_ = 0;
-    NodeId id_;
-    std::uint64_t moved_ = move_clock_;
-    Node* parent_ = nullptr;
+    Color modulate_{};
     Vec2 position_{};
     double rotation_ = 0.0;
     Vec2 scale_{1.0, 1.0};
-    Color modulate_{};
+    std::uint64_t moved_ = move_clock_;
+    Node* parent_ = nullptr;
+    std::uint64_t serial_ = 0;
+    NodeId id_;
     SceneTree* tree_ = nullptr;
     bool fixed_on_ = false;
     bool frame_on_ = false;
@@ -411,6 +416,7 @@ private:
     int z_ = 0;
     PauseMode pause_mode_ = PauseMode::Inherit;
     bool holds_slot_ = true;
+    std::uint8_t class_mark_ = 0;
 };
 
 // What tells that a node's children are the ones they were, in the same order, and none of

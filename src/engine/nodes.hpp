@@ -149,6 +149,12 @@ public:
     using Node::Node;
     enum class Kind { Circle, Rect };
     Kind kind = Kind::Circle;
+
+private:
+    // Beside the kind, in the line the overlap pass reads of every shape at every step.
+    bool disabled_ = false;
+
+public:
     double radius = 10.0;
     Vec2 size{20.0, 20.0};
     bool disabled() const { return disabled_; }
@@ -170,7 +176,6 @@ public:
 
 private:
     std::vector<Shape*>* list();
-    bool disabled_ = false;
 };
 
 // A body that areas detect through its shapes (its direct Shape children).
@@ -271,6 +276,8 @@ public:
         const Inside* end_;
     };
     Inside_range bodies_inside() const { return {inside_.data(), inside_.data() + inside_.size()}; }
+    // Asks for what the overlap pass reads of every area at every step, ahead of its turn.
+    void prefetch_pass() const { __builtin_prefetch(&inside_); }
     EngineKind engine_kind() const final { return EngineKind::Area; }
 
 private:
@@ -355,7 +362,11 @@ public:
     void hash_state(Hasher& h) const override;
     // Ahead of the player's turn in the tree's list, in three stages, each once what the one
     // before asked for has come: its own fields, then its tracks, then the nodes they move.
-    void prefetch() const { __builtin_prefetch(&time_); }
+    // Its own fields span two lines: the clock beside the tree's switches, the tracks after.
+    void prefetch() const {
+        __builtin_prefetch(&time_);
+        __builtin_prefetch(&pistas_);
+    }
     EngineKind engine_kind() const final { return EngineKind::AnimationPlayer; }
     void prefetch_pistas() const {
         if (!current_) return;

@@ -272,6 +272,8 @@ constexpr unsigned kGridLayers = (1u << kLayers) - 1;
 constexpr std::size_t kFewShapes = 32;
 // How many entries ahead a walk over an area's list asks for its memory.
 constexpr std::size_t kListAhead = 32;
+// How many areas ahead the look over the tree's areas asks for their memory.
+constexpr std::size_t kAreasAhead = 16;
 
 }  // namespace
 
@@ -373,7 +375,10 @@ void OverlapPass::let_go(const Area& area) {
 void OverlapPass::State::list_areas(const SceneTree& tree, const std::vector<Area*>& areas) {
     live.clear();
     watched = 0;
-    for (const Area* a : areas) {
+    // What this reads of an area (its tree, switch, mask and list) shares one line.
+    for (std::size_t i = 0, n = areas.size(); i < n; ++i) {
+        if (i + kAreasAhead < n && areas[i + kAreasAhead]) areas[i + kAreasAhead]->prefetch_pass();
+        const Area* a = areas[i];
         if (!a || a->tree() != &tree) continue;
         const unsigned look = a->monitoring ? a->mask & kGridLayers : 0u;
         if (!look && a->inside_.empty()) continue;

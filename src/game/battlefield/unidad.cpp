@@ -37,9 +37,9 @@ const unidad::Methods& unidad::methods() {
 }
 
 unidad::unidad(std::string_view clase, int quitavida_, int armadura_, Golpe golpe)
-    : quitavida(quitavida_), armadura(armadura_), clase_(clase), golpe_(golpe) {}
-
-const char unidad::etiqueta = 0;
+    : quitavida(quitavida_), armadura(armadura_), clase_(clase), golpe_(golpe) {
+    set_class_mark(MARCA);
+}
 
 
 engine::Requirements unidad::requisitos(Lado lado, const char* cuerpo, Golpe golpe) {

@@ -63,9 +63,10 @@ public:
 
     void prefetch_step() const final { caminante.prefetch(); }
 
-    // How unidad_de knows a unit without a dynamic_cast.
-    const void* class_tag() const final { return &etiqueta; }
-    static const char etiqueta;
+    // How unidad_de knows a unit without a dynamic_cast: the mark its nodes carry, and no
+    // longer once it is being destroyed.
+    static constexpr std::uint8_t MARCA = 1;
+    ~unidad() override { set_class_mark(0); }
 
 protected:
     struct Golpe {
@@ -126,10 +127,10 @@ private:
 
 // The unit behind a node, or nullptr for anything else.
 inline unidad* unidad_de(engine::Node* n) {
-    return n && n->class_tag() == &unidad::etiqueta ? static_cast<unidad*>(n) : nullptr;
+    return n && n->class_mark() == unidad::MARCA ? static_cast<unidad*>(n) : nullptr;
 }
 inline const unidad* unidad_de(const engine::Node* n) {
-    return n && n->class_tag() == &unidad::etiqueta ? static_cast<const unidad*>(n) : nullptr;
+    return n && n->class_mark() == unidad::MARCA ? static_cast<const unidad*>(n) : nullptr;
 }
 
 // The facing rule of every shooter: a target is to the left when its global x is smaller, and
