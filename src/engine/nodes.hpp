@@ -215,25 +215,41 @@ private:
 // least one pair of shapes overlaps; it leaves when that count drops to zero, when one of
 // the shapes is removed or disabled, or when the body leaves the tree.
 class Area : public Node {
-public:
-    // First, beside the node's own fields, with what the area holds: the overlap pass reads
-    // them every step.
-    unsigned mask = ~0u;
-    bool monitoring = true;
-
 private:
     friend class SceneTree;
     friend class OverlapPass;
     friend class Shape;
+    // First, beside the node's own fields, with what the area holds: the overlap pass reads
+    // them whenever it looks at the area.
+    unsigned mask_ = ~0u;
+    bool monitoring_ = true;
     struct Inside {
         NodeId body;
         int pairs;
     };
     std::vector<Inside> inside_;
     std::vector<Shape*> shapes_;
+    std::uint32_t pass_index_ = 0;  // its place in the tree's list of areas, for the overlap pass
+    static inline constinit std::uint64_t watch_changes_ = 0;
 
 public:
     using Node::Node;
+    // The collision layers it watches, and whether it watches at all. The overlap pass keeps
+    // the areas of a tree by the layers they watch, and hears of every change to these.
+    unsigned mask() const { return mask_; }
+    void set_mask(unsigned m) {
+        if (m == mask_) return;
+        mask_ = m;
+        if (in_tree()) ++watch_changes_;
+    }
+    bool monitoring() const { return monitoring_; }
+    void set_monitoring(bool on) {
+        if (on == monitoring_) return;
+        monitoring_ = on;
+        if (in_tree()) ++watch_changes_;
+    }
+    // How many times an area in a tree has changed what it watches.
+    static std::uint64_t watch_changes() { return watch_changes_; }
     // Code subscribers (see the note at the top).
     std::vector<std::function<void(Body*)>> on_enter;
     std::vector<std::function<void(Body*)>> on_exit;

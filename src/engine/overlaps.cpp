@@ -308,18 +308,24 @@ struct OverlapPass::State {
     std::uint32_t turn = 0;  // of the area being brought up to date, this pass
     std::int64_t pairs = 0;  // of shapes that met, this pass
 
-    // The areas of the tree that watch a layer or hold a body, in list order, with the layers
-    // they watch (none when they do not monitor): what tells, without going back to the
-    // node, whether an area has anything to do once the bodies are placed.
-    struct Live {
-        Area* area;
-        unsigned look;
-        bool holds;
-    };
-    std::vector<Live> live;
-    unsigned watched = 0;  // layers that some area watches, this pass
+    // The tree's areas by the layers they watch (none when they do not monitor), and those
+    // that may hold a body, each as bits over the areas' places in the tree's list: walking
+    // the bits of the layers that hold a body walks the areas with something to do in list
+    // order, and never looks at the others. Bits are only added between two rebuilds, made
+    // when the list is compacted or an area in the tree changes what it watches: an area that
+    // has left the tree keeps its bits until then, and is passed over.
+    std::vector<std::uint64_t> watching[kLayers];
+    std::vector<std::uint64_t> holding;  // some: every area that holds a body, and maybe more
+    std::size_t indexed = 0;  // entries of the tree's list with their bits
+    std::uint64_t compacted = ~std::uint64_t{0};
+    std::uint64_t watch_changes = ~std::uint64_t{0};
+    unsigned watched = 0;  // layers that some listed area watches (or watched), this pass
 
-    void list_areas(const SceneTree& tree, const std::vector<Area*>& areas);
+    static unsigned look_of(const Area& a) { return a.monitoring_ ? a.mask_ & kGridLayers : 0u; }
+    static void set_bit(std::vector<std::uint64_t>& bits, std::size_t i) { bits[i >> 6] |= std::uint64_t{1} << (i & 63); }
+
+    void list_areas(const SceneTree& tree, const std::vector<Area*>& areas, std::uint64_t compacted_now);
+    void bring_up_to_date(const SceneTree& tree, const std::vector<Area*>& areas);
     void place_bodies(const SceneTree& tree, const std::vector<Body*>& all);
     void find_bodies(const Area& a, unsigned look);
     void diff(Area& a, std::vector<Area::Inside>& inside);
@@ -338,23 +344,40 @@ struct OverlapPass::State {
 OverlapPass::OverlapPass() : state_(std::make_unique<State>()) {}
 OverlapPass::~OverlapPass() = default;
 
-void OverlapPass::run(const SceneTree& tree, const std::vector<Area*>& areas, const std::vector<Body*>& bodies) {
+void OverlapPass::run(const SceneTree& tree, const std::vector<Area*>& areas, std::uint64_t compacted, const std::vector<Body*>& bodies) {
     State& s = *state_;
-    s.list_areas(tree, areas);
+    s.list_areas(tree, areas, compacted);
     s.place_bodies(tree, bodies);
     s.marks.assign(s.bodies.size(), State::Mark{});
     s.reports.clear();
     s.turn = 0;
     s.pairs = 0;
-    for (const State::Live& l : s.live) {
-        // An area that can find nothing and holds nothing has nothing to report.
-        const unsigned look = l.look & s.held;
-        if (!look && !l.holds) continue;
-        ++s.turn;
-        s.find_bodies(*l.area, look);
-        s.diff(*l.area, l.area->inside_);
-    }
+    s.bring_up_to_date(tree, areas);
     s.deliver();
+}
+
+// Brings up to date, in list order, the lists of the areas that watch a layer holding a body
+// this pass or that hold one.
+void OverlapPass::State::bring_up_to_date(const SceneTree& tree, const std::vector<Area*>& areas) {
+    for (std::size_t w = 0, words = holding.size(); w < words; ++w) {
+        std::uint64_t bits = holding[w];
+        for (unsigned m = held; m; m &= m - 1) bits |= watching[std::countr_zero(m)][w];
+        for (; bits; bits &= bits - 1) {
+            const std::size_t i = w * 64 + static_cast<std::size_t>(std::countr_zero(bits));
+            Area* a = areas[i];
+            if (!a || a->tree() != &tree) continue;
+            // An area that can find nothing and holds nothing has nothing to report.
+            const unsigned look = look_of(*a) & held;
+            if (!look && a->inside_.empty()) {
+                holding[w] &= ~(std::uint64_t{1} << (i & 63));
+                continue;
+            }
+            ++turn;
+            find_bodies(*a, look);
+            diff(*a, a->inside_);
+            if (a->inside_.empty()) holding[w] &= ~(std::uint64_t{1} << (i & 63));
+        }
+    }
 }
 
 std::int64_t OverlapPass::pairs() const { return state_->pairs; }
@@ -370,21 +393,35 @@ void OverlapPass::let_go(const Area& area) {
     for (const Area::Inside& in : area.inside_) state_->count_holder(in.body, -1);
 }
 
-// Lists the areas of the tree with what each watches and whether it holds anything, and
-// the layers that some area watches.
-void OverlapPass::State::list_areas(const SceneTree& tree, const std::vector<Area*>& areas) {
-    live.clear();
-    watched = 0;
+// Gives the areas the tree listed since the last pass their bits, or all of them again once
+// the list was compacted or an area changed what it watches, and the layers that some area
+// watches.
+void OverlapPass::State::list_areas(const SceneTree& tree, const std::vector<Area*>& areas, std::uint64_t compacted_now) {
+    if (compacted_now != compacted || Area::watch_changes() != watch_changes) {
+        compacted = compacted_now;
+        watch_changes = Area::watch_changes();
+        indexed = 0;
+        watched = 0;
+        holding.clear();
+        for (auto& l : watching) l.clear();
+    }
+    const std::size_t n = areas.size();
+    if (indexed == n) return;
+    const std::size_t words = (n + 63) / 64;
+    holding.resize(words, 0);
+    for (auto& l : watching) l.resize(words, 0);
     // What this reads of an area (its tree, switch, mask and list) shares one line.
-    for (std::size_t i = 0, n = areas.size(); i < n; ++i) {
+    for (std::size_t i = indexed; i < n; ++i) {
         if (i + kAreasAhead < n && areas[i + kAreasAhead]) areas[i + kAreasAhead]->prefetch_pass();
-        const Area* a = areas[i];
+        Area* a = areas[i];
         if (!a || a->tree() != &tree) continue;
-        const unsigned look = a->monitoring ? a->mask & kGridLayers : 0u;
-        if (!look && a->inside_.empty()) continue;
-        live.push_back({const_cast<Area*>(a), look, !a->inside_.empty()});
+        a->pass_index_ = static_cast<std::uint32_t>(i);
+        const unsigned look = look_of(*a);
+        for (unsigned m = look; m; m &= m - 1) set_bit(watching[std::countr_zero(m)], i);
+        if (!a->inside_.empty()) set_bit(holding, i);
         watched |= look;
     }
+    indexed = n;
 }
 
 // Places the shapes of the bodies that some area may find, and builds the grids of the
@@ -519,6 +556,7 @@ void OverlapPass::State::deliver() {
     for (const auto& r : reports) {
         if (!r.enter) continue;
         r.area->inside_.push_back({r.body->id(), 1});
+        set_bit(holding, r.area->pass_index_);
         count_holder(r.body->id(), 1);
     }
     for (const auto& r : reports) {

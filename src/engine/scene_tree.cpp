@@ -130,10 +130,12 @@ void SceneTree::drop_freed() {
         });
         std::erase_if(timers_, [&](Timer* t) { return gone(t); });
         std::erase_if(players_, [&](AnimationPlayer* p) { return gone(p); });
-        std::erase_if(areas_, [&](Area* a) {
-            if (a && gone(a)) overlaps_.let_go(*a);  // what it held goes with it
-            return gone(a);
-        });
+        if (std::erase_if(areas_, [&](Area* a) {
+                if (a && gone(a)) overlaps_.let_go(*a);  // what it held goes with it
+                return gone(a);
+            })) {
+            ++areas_compacted_;
+        }
         std::erase_if(bodies_, [&](Body* b) { return gone(b); });
         lists_dirty_ = false;
     }
@@ -158,7 +160,7 @@ void SceneTree::fixed_step() {
         return;
     }
     ++steps_;
-    overlaps_.run(*this, areas_, bodies_);
+    overlaps_.run(*this, areas_, areas_compacted_, bodies_);
     // Each list asks for the memory of the nodes a few turns ahead, so that a crowd too
     // large for the caches is read while the nodes before it run (the lists are walked in the
     // order the nodes were made, which the node pool keeps in memory too). The fixed steps

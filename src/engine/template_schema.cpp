@@ -271,8 +271,8 @@ std::vector<PropertyRow> body_rows() {
 
 std::vector<PropertyRow> area_rows() {
     return {
-        row<Area>({"mask"}, [](C& c) { return c.r.has("mask") ? layer_bits(c, "mask") : ~0u; }, &Area::mask),
-        row<Area>({"monitoring"}, [](C& c) { return c.r.boolean("monitoring", true); }, &Area::monitoring),
+        row<Area>({"mask"}, [](C& c) { return c.r.has("mask") ? layer_bits(c, "mask") : ~0u; }, [](Area& a, unsigned m) { a.set_mask(m); }),
+        row<Area>({"monitoring"}, [](C& c) { return c.r.boolean("monitoring", true); }, [](Area& a, bool on) { a.set_monitoring(on); }),
         row<Area>({"on_enter"}, [](C& c) { return c.rec.call = c.r.call("on_enter"); }, &Area::enter_target),
         row<Area>({"on_exit"}, [](C& c) { return c.rec.call2 = c.r.call("on_exit"); }, &Area::exit_target),
     };

@@ -98,7 +98,7 @@ TEST(Areas, ListBodiesInTheOrderTheyCameInThenByCreation) {
 
 TEST(Areas, MaskSelectsLayersAndRectanglesTurnWithTheirNode) {
     Escena e;
-    e.area->mask = 2;
+    e.area->set_mask(2);
     e.cuerpo("otra_capa", {0, 0}, 1);
     Body* b = e.cuerpo("b", {0, 0}, 2);
     auto barra = std::make_unique<Body>("barra");
@@ -201,20 +201,24 @@ TEST_P(AreasInACrowd, AgreeWithEveryPairTestedInACrowdThatMovesFar) {
         if (entre(0, 2) == 0) circulo(*raw, "otra", entre(5, 40), {0.0 + entre(-60, 60), 0.0 + entre(-60, 60)});
         cuerpos.push_back(raw);
     };
-    for (int i = 0; i < 14; ++i) {
+    int hechas = 0;
+    auto nueva_zona = [&] {
         // Some areas ride on a body of their own, as a unit's contact area does.
+        const int i = hechas++;
         Node* sobre = &tree.root();
         if (i % 3 == 0) {
             nuevo_cuerpo();
             sobre = cuerpos.back();
         }
-        Area* a = sobre->add(std::make_unique<Area>("zona" + std::to_string(i)));
-        a->mask = capas[entre(0, 5)];
+        auto nueva = std::make_unique<Area>("zona" + std::to_string(i));
+        nueva->set_mask(capas[entre(0, 5)]);
+        Area* a = sobre->add(std::move(nueva));
         circulo(*a, "alcance", entre(20, 300), {0.0 + entre(-50, 50), 0.0 + entre(-50, 50)});
         a->on_enter.push_back([&log, a](Body* b) { log.push_back(a->name() + " enter " + b->name()); });
         a->on_exit.push_back([&log, a](Body* b) { log.push_back(a->name() + " exit " + b->name()); });
         zonas.push_back({a, {}});
-    }
+    };
+    for (int i = 0; i < 14; ++i) nueva_zona();
     for (int i = 0; i < crowd; ++i) nuevo_cuerpo();
 
     auto centro = [](const Node& n) {
@@ -223,7 +227,7 @@ TEST_P(AreasInACrowd, AgreeWithEveryPairTestedInACrowdThatMovesFar) {
         return c;
     };
     auto toca = [&](const Area& a, const Body& b) {
-        if (!a.monitoring || !(a.mask & b.layer)) return false;
+        if (!a.monitoring() || !(a.mask() & b.layer)) return false;
         for (const Shape* sa : a.shapes()) {
             for (const Shape* sb : b.shapes()) {
                 if (sa->disabled() || sb->disabled()) continue;
@@ -250,11 +254,19 @@ TEST_P(AreasInACrowd, AgreeWithEveryPairTestedInACrowdThatMovesFar) {
             if (GetParam().mueven > 3 && entre(0, 300) == 0) b->layer = capas[entre(0, 5)];  // another layer, standing still
         }
         for (Zona& z : zonas) {
-            if (entre(0, 60) == 0) z.area->monitoring = !z.area->monitoring;
-            if (entre(0, 90) == 0) z.area->mask = capas[entre(0, 5)];
+            if (entre(0, 60) == 0) z.area->set_monitoring(!z.area->monitoring());
+            if (entre(0, 90) == 0) z.area->set_mask(capas[entre(0, 5)]);
             if (GetParam().mueven > 3 && entre(0, 50) == 0) z.area->shapes().front()->radius = entre(20, 300);
         }
         if (paso % 50 == 25) nuevo_cuerpo();
+        // Areas come and go: a newcomer is looked at after those before it; one that goes,
+        // at the end of this step, reports no more, and those after it move up the list.
+        if (paso % 40 == 30) nueva_zona();
+        std::size_t se_va = zonas.size();
+        if (paso % 40 == 10 && zonas.size() > 4) {
+            se_va = static_cast<std::size_t>(entre(0, static_cast<int>(zonas.size()) - 1));
+            zonas[se_va].area->queue_free();
+        }
         // What the rules make of it: per area in order, the newcomers in creation order, then
         // the leavers in the order they came in.
         esperado.clear();
@@ -274,9 +286,11 @@ TEST_P(AreasInACrowd, AgreeWithEveryPairTestedInACrowdThatMovesFar) {
         tree.run_frame(1);
         ASSERT_EQ(log, esperado) << "step " << paso;
         for (const Zona& z : zonas) {
+            if (z.area == (se_va < zonas.size() ? zonas[se_va].area : nullptr)) continue;  // freed
             ASSERT_EQ(z.area->overlapping_bodies(), z.dentro) << z.area->name() << ", step " << paso;
             vistos += static_cast<int>(z.dentro.size());
         }
+        if (se_va < zonas.size()) zonas.erase(zonas.begin() + static_cast<std::ptrdiff_t>(se_va));
     }
     EXPECT_GT(vistos, GetParam().encuentros) << "the crowd meets the areas often enough to tell";
 }
