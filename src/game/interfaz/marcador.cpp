@@ -149,40 +149,48 @@ atacante* marcador::atacante_en(Vec2 p) const {
     // in the caches already.
     const auto& hijos = campo->children();
     const std::size_t n = hijos.size();
-    const bool multitud = n > kMultitud;
-    // The units told apart at the second stage, for the last one and the test.
-    const unidad* anillo[kAnillo] = {};
     const double suma = 1.0 + std::abs(q.x) + std::abs(q.y);
-    for (std::size_t i = 0; i < n; ++i) {
-        if (multitud && i + 3 * kAdelanto < n) {
-            hijos[i + 3 * kAdelanto]->prefetch();
-            hijos[i + 3 * kAdelanto]->prefetch_placement();
-        }
-        if (multitud && i + 2 * kAdelanto < n) {
-            const unidad* v = unidad_de(hijos[i + 2 * kAdelanto].get());
-            anillo[(i + 2 * kAdelanto) % kAnillo] = v;
-            if (v) v->prefetch_shape_list();
-        }
-        if (multitud && i + kAdelanto < n) {
-            if (const unidad* v = anillo[(i + kAdelanto) % kAnillo]) v->prefetch_shapes();
-        }
-        const auto& c = hijos[i];
-        // Far from the pointer first, the cheapest test for the many units away from it.
-        const unidad* u = multitud && i >= 2 * kAdelanto ? anillo[i % kAnillo] : unidad_de(c.get());
-        if (!u || (rapido && lejos(*u, q, suma, AGARRE))) continue;
-        atacante* a = es_atacante(*c) ? static_cast<atacante*>(c.get()) : nullptr;
-        if (!a || !esc_->en_pie(a)) continue;
+    // The exact test of a unit not surely far from the pointer.
+    auto prueba = [&](Node* c) {
+        atacante* a = es_atacante(*c) ? static_cast<atacante*>(c) : nullptr;
+        if (!a || !esc_->en_pie(a)) return;
         // Its "forma", a shape of the body's own: one of the shapes it lists.
         const Node* f = a->child_named("forma");
         const engine::Shape* forma = nullptr;
         for (const engine::Shape* s : a->shapes()) {
             if (s == f) forma = s;
         }
-        if (!forma || forma->kind != engine::Shape::Kind::Circle) continue;
+        if (!forma || forma->kind != engine::Shape::Kind::Circle) return;
         // Within its body's circle, in the body's own frame.
         const Vec2 local = forma->global_transform().inverse().apply(p);
-        if (local.length() > forma->radius * AGARRE) continue;
+        if (local.length() > forma->radius * AGARRE) return;
         if (!arriba || a->position().y >= arriba->position().y) arriba = a;  // the lower one is drawn on top
+    };
+    // Far from the pointer first, the cheapest test for the many units away from it.
+    if (n <= kMultitud) {
+        for (const auto& c : hijos) {
+            const unidad* u = unidad_de(c.get());
+            if (u && !(rapido && lejos(*u, q, suma, AGARRE))) prueba(c.get());
+        }
+        return arriba;
+    }
+    // The units told apart at the second stage, for the last one and the test.
+    const unidad* anillo[kAnillo] = {};
+    for (std::size_t i = 0; i < n; ++i) {
+        if (i + 3 * kAdelanto < n) {
+            hijos[i + 3 * kAdelanto]->prefetch();
+            hijos[i + 3 * kAdelanto]->prefetch_placement();
+        }
+        if (i + 2 * kAdelanto < n) {
+            const unidad* v = unidad_de(hijos[i + 2 * kAdelanto].get());
+            anillo[(i + 2 * kAdelanto) % kAnillo] = v;
+            if (v) v->prefetch_shape_list();
+        }
+        if (i + kAdelanto < n) {
+            if (const unidad* v = anillo[(i + kAdelanto) % kAnillo]) v->prefetch_shapes();
+        }
+        const unidad* u = i >= 2 * kAdelanto ? anillo[i % kAnillo] : unidad_de(hijos[i].get());
+        if (u && !(rapido && lejos(*u, q, suma, AGARRE))) prueba(hijos[i].get());
     }
     return arriba;
 }
