@@ -266,10 +266,12 @@ struct Grid {
 // Layers with a grid: an area finds nothing on the others.
 constexpr int kLayers = 8;
 constexpr unsigned kGridLayers = (1u << kLayers) - 1;
-// A layer with no more body shapes than this is searched shape by shape, without a grid:
-// for a handful of bodies that costs less than building the grid and walking its cells. The
-// pairs found are the same either way.
+// A layer with no more body shapes than this, or watched by no more areas than that, is
+// searched shape by shape, without a grid: for a handful of bodies, or of searches, that
+// costs less than building the grid and walking its cells. The pairs found are the same
+// either way.
 constexpr std::size_t kFewShapes = 32;
+constexpr std::size_t kFewWatchers = 24;
 // How many entries ahead a walk over an area's list asks for its memory.
 constexpr std::size_t kListAhead = 32;
 // How many areas ahead the look over the tree's areas asks for their memory.
@@ -320,6 +322,7 @@ struct OverlapPass::State {
     std::uint64_t compacted = ~std::uint64_t{0};
     std::uint64_t watch_changes = ~std::uint64_t{0};
     unsigned watched = 0;  // layers that some listed area watches (or watched), this pass
+    std::size_t watchers[kLayers] = {};  // per layer, how many listed areas watch (or watched) it
 
     static unsigned look_of(const Area& a) { return a.monitoring_ ? a.mask_ & kGridLayers : 0u; }
     static void set_bit(std::vector<std::uint64_t>& bits, std::size_t i) { bits[i >> 6] |= std::uint64_t{1} << (i & 63); }
@@ -402,6 +405,7 @@ void OverlapPass::State::list_areas(const SceneTree& tree, const std::vector<Are
         watch_changes = Area::watch_changes();
         indexed = 0;
         watched = 0;
+        for (std::size_t& w : watchers) w = 0;
         holding.clear();
         for (auto& l : watching) l.clear();
     }
@@ -417,7 +421,10 @@ void OverlapPass::State::list_areas(const SceneTree& tree, const std::vector<Are
         if (!a || a->tree() != &tree) continue;
         a->pass_index_ = static_cast<std::uint32_t>(i);
         const unsigned look = look_of(*a);
-        for (unsigned m = look; m; m &= m - 1) set_bit(watching[std::countr_zero(m)], i);
+        for (unsigned m = look; m; m &= m - 1) {
+            set_bit(watching[std::countr_zero(m)], i);
+            ++watchers[std::countr_zero(m)];
+        }
         if (!a->inside_.empty()) set_bit(holding, i);
         watched |= look;
     }
@@ -473,7 +480,7 @@ void OverlapPass::State::place_bodies(const SceneTree& tree, const std::vector<B
     gridded = 0;
     for (unsigned m = held; m; m &= m - 1) {
         const int l = std::countr_zero(m);
-        if (layer_shapes[l].size() <= kFewShapes) continue;
+        if (layer_shapes[l].size() <= kFewShapes || watchers[l] <= kFewWatchers) continue;
         gridded |= 1u << l;
         cells.clear();
         for (const Item& it : layer_shapes[l]) {

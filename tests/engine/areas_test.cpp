@@ -157,13 +157,15 @@ TEST(Areas, WhatStoodStillIsSeenAgainOnceAnythingAboveItMovesOrItsShapeChanges) 
     EXPECT_EQ(zona->overlapping_bodies().size(), 1u);
 }
 
-// A crowd of some bodies: a few (every layer searched shape by shape), some dozens (some
-// layers through their grid, some not) or a couple of hundred (every layer through its grid).
+// A crowd of some bodies: a few (every layer searched shape by shape), some dozens or a
+// couple of hundred; watched by a few areas (every layer searched shape by shape) or by
+// dozens (the layers that many areas watch, and that hold many bodies, through their grid).
 struct Multitud {
     int cuerpos;
     int encuentros;  // fewest body-in-area sightings over the steps for the run to tell much
     int mueven = 3;  // one body in this many moves at each step: a quiet crowd leaves whole
                      // layers and areas unmoved from step to step
+    int zonas = 14;
 };
 class AreasInACrowd : public ::testing::TestWithParam<Multitud> {};
 
@@ -218,7 +220,7 @@ TEST_P(AreasInACrowd, AgreeWithEveryPairTestedInACrowdThatMovesFar) {
         a->on_exit.push_back([&log, a](Body* b) { log.push_back(a->name() + " exit " + b->name()); });
         zonas.push_back({a, {}});
     };
-    for (int i = 0; i < 14; ++i) nueva_zona();
+    for (int i = 0; i < GetParam().zonas; ++i) nueva_zona();
     for (int i = 0; i < crowd; ++i) nuevo_cuerpo();
 
     auto centro = [](const Node& n) {
@@ -297,7 +299,9 @@ TEST_P(AreasInACrowd, AgreeWithEveryPairTestedInACrowdThatMovesFar) {
 
 INSTANTIATE_TEST_SUITE_P(Areas, AreasInACrowd,
                          ::testing::Values(Multitud{8, 500}, Multitud{50, 2000}, Multitud{200, 5000}, Multitud{8, 300, 60},
-                                           Multitud{60, 1500, 200}),
+                                           Multitud{60, 1500, 200}, Multitud{50, 5000, 3, 70}, Multitud{200, 15000, 3, 70},
+                                           Multitud{60, 5000, 200, 70}),
                          [](const ::testing::TestParamInfo<Multitud>& i) {
-                             return std::to_string(i.param.cuerpos) + "_cuerpos" + (i.param.mueven > 3 ? "_quietos" : "");
+                             return std::to_string(i.param.cuerpos) + "_cuerpos_" + std::to_string(i.param.zonas) + "_zonas" +
+                                    (i.param.mueven > 3 ? "_quietos" : "");
                          });
