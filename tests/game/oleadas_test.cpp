@@ -87,6 +87,16 @@ TEST_F(Olas, APressEndsTheWavesListAndTheNextWaveStartsAtOnce) {
     }
 }
 
+TEST_F(Olas, TheTimetableIsReadFromItsStartAgainOnceTheClockGoesBackOrThePaceChanges) {
+    m.frames(300);
+    e().waktu = 0;  // the wave's entries at 100, 100 and 250 come again
+    m.frames(300);
+    e().multi = 2 * atalaya::escenario::MULTI;  // at 300 of 10, now 20 frames a time unit: the entry at 25 is due at 500
+    m.frames(201);
+    EXPECT_EQ(spawns(m), (std::vector<std::string>{"101 raso2 1", "101 raso2 1", "251 raso2 2", "401 raso2 1", "401 raso2 1",
+                                                   "551 raso2 2", "801 raso2 2"}));
+}
+
 TEST_F(Olas, EntriesOfOneTimeFireTogetherInTheirOrder) {
     for (int ola = 3; ola <= 15; ++ola) e().pulsa_siguiente();
     m.trace.clear();

@@ -111,10 +111,16 @@ void escenario::frame_update(double) {
     // The timetable lists each wave's entries in firing order: past the first one still to
     // come, none is due.
     const Ola& hoy = ola(laola);
-    for (const Entrada& e : hoy.entradas) {
+    const Pendiente ahora{laola, multi, waktu, 0};
+    const Pendiente& antes = pendiente_;
+    std::size_t k = antes.ola == laola && antes.multi == multi && multi > 0 && waktu >= antes.waktu ? antes.desde : 0;
+    for (; k < hoy.entradas.size(); ++k) {
+        const Entrada& e = hoy.entradas[k];
         if (e.tiempo * multi == waktu) saca(e.clase, e.carril);
         else if (multi > 0 && e.tiempo * multi > waktu) break;
     }
+    // Kept only if bringing the entries out changed neither the wave, its pace nor the clock.
+    pendiente_ = ahora.ola == laola && ahora.multi == multi && ahora.waktu == waktu ? Pendiente{laola, multi, waktu, k} : Pendiente{};
     if (hoy.boton && *hoy.boton * multi == waktu) siguiente_->show();
 
     // 5. The clock.

@@ -152,6 +152,16 @@ private:
     engine::Button* siguiente_ = nullptr;
     engine::Label* queola_ = nullptr;
     int queola_escrita_ = -1;  // the wave its label was last written for
+    // Where the last frame's walk over its wave's timetable stopped: the first entry still to
+    // come then. While the wave and its pace stay and the clock has not gone back, no entry
+    // before it can be due.
+    struct Pendiente {
+        int ola = -1;
+        int multi = 0;
+        int waktu = 0;
+        std::size_t desde = 0;
+    };
+    Pendiente pendiente_;
     engine::Label* monedas_ = nullptr;
     engine::Label* vidas_ = nullptr;
     engine::Node* fulanos_ = nullptr;
