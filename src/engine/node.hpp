@@ -389,7 +389,7 @@ private:
     //  - the id, the tree and the switches at the end (192 to 224), where the fields a class
     //    declares first come right after them: a timer's count, an animation player's clock
     //    or a body's layer and shapes share that line (192 to 256), and the tree's lists and
-    //    the overlap pass read nothing else of a timer, a player, an area or a body.
+    //    the overlap pass read little else of a timer, a player, an area or a body.
     // The rest comes first: the name, the children, the groups and the colour, looked up by
     // path, walked when the tree changes, or drawn.
     std::string name_;

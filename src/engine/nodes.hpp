@@ -292,7 +292,7 @@ public:
         const Inside* end_;
     };
     Inside_range bodies_inside() const { return {inside_.data(), inside_.data() + inside_.size()}; }
-    // Asks for what the overlap pass reads of every area at every step, ahead of its turn.
+    // Asks for what the overlap pass reads of an area when it lists it, ahead of its turn.
     void prefetch_pass() const { __builtin_prefetch(&inside_); }
     EngineKind engine_kind() const final { return EngineKind::Area; }
 
