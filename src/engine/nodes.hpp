@@ -188,7 +188,22 @@ public:
     enum class Kind { Moving, Static, Projectile };
     const std::vector<Shape*>& shapes() const { return shapes_; }
     Kind kind = Kind::Moving;
-    unsigned layer = 1;
+
+private:
+    unsigned layer_ = 1;
+    static inline constinit std::uint64_t layer_changes_ = 0;
+
+public:
+    // The collision layers it is on. The overlap pass keeps the bodies of a tree by their
+    // layers, and hears of every change.
+    unsigned layer() const { return layer_; }
+    void set_layer(unsigned l) {
+        if (l == layer_) return;
+        layer_ = l;
+        if (in_tree()) ++layer_changes_;
+    }
+    // How many times a body in a tree has changed its layers.
+    static std::uint64_t layer_changes() { return layer_changes_; }
     bool static_mode() const { return static_mode_; }
     void set_static_mode(bool s) { static_mode_ = s; }
     Body* as_body() final { return this; }
@@ -206,6 +221,7 @@ public:
 
 private:
     friend class Shape;
+    friend class OverlapPass;
     bool static_mode_ = false;
     std::vector<Shape*> shapes_;  // its direct Shape children in the tree
 };

@@ -324,10 +324,17 @@ struct OverlapPass::State {
     unsigned watched = 0;  // layers that some listed area watches (or watched), this pass
     std::size_t watchers[kLayers] = {};  // per layer, how many listed areas watch (or watched) it
 
+    // The tree's bodies by their layers, the same way.
+    std::vector<std::uint64_t> on_layer[kLayers];
+    std::size_t bodies_indexed = 0;
+    std::uint64_t bodies_compacted = ~std::uint64_t{0};
+    std::uint64_t layer_changes = ~std::uint64_t{0};
+
     static unsigned look_of(const Area& a) { return a.monitoring_ ? a.mask_ & kGridLayers : 0u; }
     static void set_bit(std::vector<std::uint64_t>& bits, std::size_t i) { bits[i >> 6] |= std::uint64_t{1} << (i & 63); }
 
     void list_areas(const SceneTree& tree, const std::vector<Area*>& areas, std::uint64_t compacted_now);
+    void list_bodies(const SceneTree& tree, const std::vector<Body*>& all, std::uint64_t compacted_now);
     void bring_up_to_date(const SceneTree& tree, const std::vector<Area*>& areas);
     void place_bodies(const SceneTree& tree, const std::vector<Body*>& all);
     void find_bodies(const Area& a, unsigned look);
@@ -347,9 +354,11 @@ struct OverlapPass::State {
 OverlapPass::OverlapPass() : state_(std::make_unique<State>()) {}
 OverlapPass::~OverlapPass() = default;
 
-void OverlapPass::run(const SceneTree& tree, const std::vector<Area*>& areas, std::uint64_t compacted, const std::vector<Body*>& bodies) {
+void OverlapPass::run(const SceneTree& tree, const std::vector<Area*>& areas, std::uint64_t areas_compacted, const std::vector<Body*>& bodies,
+                      std::uint64_t bodies_compacted) {
     State& s = *state_;
-    s.list_areas(tree, areas, compacted);
+    s.list_areas(tree, areas, areas_compacted);
+    s.list_bodies(tree, bodies, bodies_compacted);
     s.place_bodies(tree, bodies);
     s.marks.assign(s.bodies.size(), State::Mark{});
     s.reports.clear();
@@ -431,6 +440,27 @@ void OverlapPass::State::list_areas(const SceneTree& tree, const std::vector<Are
     indexed = n;
 }
 
+// Gives the bodies the tree listed since the last pass their bits, or all of them again once
+// the list was compacted or a body changed its layers.
+void OverlapPass::State::list_bodies(const SceneTree& tree, const std::vector<Body*>& all, std::uint64_t compacted_now) {
+    if (compacted_now != bodies_compacted || Body::layer_changes() != layer_changes) {
+        bodies_compacted = compacted_now;
+        layer_changes = Body::layer_changes();
+        bodies_indexed = 0;
+        for (auto& l : on_layer) l.clear();
+    }
+    const std::size_t n = all.size();
+    if (bodies_indexed == n) return;
+    const std::size_t words = (n + 63) / 64;
+    for (auto& l : on_layer) l.resize(words, 0);
+    for (std::size_t i = bodies_indexed; i < n; ++i) {
+        const Body* b = all[i];
+        if (!b || b->tree() != &tree) continue;
+        for (unsigned m = b->layer_ & kGridLayers; m; m &= m - 1) set_bit(on_layer[std::countr_zero(m)], i);
+    }
+    bodies_indexed = n;
+}
+
 // Places the shapes of the bodies that some area may find, and builds the grids of the
 // layers that hold many. A body on no watched layer can be found by nobody, and its shapes
 // are not placed.
@@ -445,37 +475,43 @@ void OverlapPass::State::place_bodies(const SceneTree& tree, const std::vector<B
     held = 0;
     if (!watched) return;
     WorldShape w;
-    for (Body* b : all) {
-        if (!b || b->tree() != &tree) continue;
-        const unsigned layer = b->layer & watched;
-        if (!layer) continue;
-        const int bi = static_cast<int>(bodies.size());
-        bool placed = false;
-        for (const Shape* sh : b->shapes()) {
-            if (sh->disabled() || sh->is_queued_for_deletion()) continue;
-            Item it;
-            it.owner = bi;
-            if (sh->kind == Shape::Kind::Circle) {
-                place(*sh, bi, at_origin, w);
-                it.x = w.center.x;
-                it.y = w.center.y;
-                it.r = w.radius;
-                it.rect = -1;
-            } else {
-                it.x = it.y = it.r = 0.0;
-                it.rect = static_cast<int>(rects.size());
-                place(*sh, bi, at_origin, rects.add());
+    // The bodies on a watched layer, in list order.
+    for (std::size_t wd = 0, words = on_layer[0].size(); wd < words; ++wd) {
+        std::uint64_t bits = 0;
+        for (unsigned m = watched; m; m &= m - 1) bits |= on_layer[std::countr_zero(m)][wd];
+        for (; bits; bits &= bits - 1) {
+            Body* b = all[wd * 64 + static_cast<std::size_t>(std::countr_zero(bits))];
+            if (!b || b->tree() != &tree) continue;
+            const unsigned layer = b->layer_ & watched;
+            if (!layer) continue;
+            const int bi = static_cast<int>(bodies.size());
+            bool placed = false;
+            for (const Shape* sh : b->shapes()) {
+                if (sh->disabled() || sh->is_queued_for_deletion()) continue;
+                Item it;
+                it.owner = bi;
+                if (sh->kind == Shape::Kind::Circle) {
+                    place(*sh, bi, at_origin, w);
+                    it.x = w.center.x;
+                    it.y = w.center.y;
+                    it.r = w.radius;
+                    it.rect = -1;
+                } else {
+                    it.x = it.y = it.r = 0.0;
+                    it.rect = static_cast<int>(rects.size());
+                    place(*sh, bi, at_origin, rects.add());
+                }
+                for (unsigned m = layer; m; m &= m - 1) layer_shapes[std::countr_zero(m)].push_back(it);
+                placed = true;
             }
-            for (unsigned m = layer; m; m &= m - 1) layer_shapes[std::countr_zero(m)].push_back(it);
-            placed = true;
+            // A body without a shape to find is not listed: no area can hold it past this pass.
+            if (!placed) continue;
+            bodies.push_back(b);
+            ids.push_back(b->id());
+            if (b->id().slot >= body_at.size()) body_at.resize(b->id().slot + 1, -1);
+            body_at[b->id().slot] = bi;
+            held |= layer;
         }
-        // A body without a shape to find is not listed: no area can hold it past this pass.
-        if (!placed) continue;
-        bodies.push_back(b);
-        ids.push_back(b->id());
-        if (b->id().slot >= body_at.size()) body_at.resize(b->id().slot + 1, -1);
-        body_at[b->id().slot] = bi;
-        held |= layer;
     }
     gridded = 0;
     for (unsigned m = held; m; m &= m - 1) {

@@ -8,8 +8,9 @@
 // buffers (the shapes placed, a grid per collision layer, the placement memo), so that a step
 // allocates nothing once warm, the order in which bodies enter, per body how many entries of
 // the areas' lists name it (so that a body that goes is looked for only where it may be), and
-// the areas by the layers they watch (so that an area watching only empty layers, and
-// holding nothing, costs nothing).
+// the areas by the layers they watch and the bodies by their layers (so that an area watching
+// only empty layers, and holding nothing, costs nothing, and so does a body on layers nobody
+// watches).
 
 #include <cstdint>
 #include <memory>
@@ -33,8 +34,10 @@ public:
     // One pass over the tree's kind lists, which may hold nullptr and nodes that have left
     // `tree`. Every area's list is updated before the first report goes out, so that each
     // report finds every list showing this step's state.
-    // `areas` only grows at its end between two passes, unless `compacted` changes.
-    void run(const SceneTree& tree, const std::vector<Area*>& areas, std::uint64_t compacted, const std::vector<Body*>& bodies);
+    // Each list only grows at its end between two passes, unless its count of compactions
+    // changes.
+    void run(const SceneTree& tree, const std::vector<Area*>& areas, std::uint64_t areas_compacted, const std::vector<Body*>& bodies,
+             std::uint64_t bodies_compacted);
     // How many pairs of shapes met in the last pass: an area's shape and a body's.
     std::int64_t pairs() const;
 

@@ -136,7 +136,7 @@ void SceneTree::drop_freed() {
             })) {
             ++areas_compacted_;
         }
-        std::erase_if(bodies_, [&](Body* b) { return gone(b); });
+        if (std::erase_if(bodies_, [&](Body* b) { return gone(b); })) ++bodies_compacted_;
         lists_dirty_ = false;
     }
     // Nothing freed resolves any more before the first of it is destroyed.
@@ -160,7 +160,7 @@ void SceneTree::fixed_step() {
         return;
     }
     ++steps_;
-    overlaps_.run(*this, areas_, areas_compacted_, bodies_);
+    overlaps_.run(*this, areas_, areas_compacted_, bodies_, bodies_compacted_);
     // Each list asks for the memory of the nodes a few turns ahead, so that a crowd too
     // large for the caches is read while the nodes before it run (the lists are walked in the
     // order the nodes were made, which the node pool keeps in memory too). The fixed steps

@@ -159,6 +159,7 @@ private:
     std::vector<AnimationPlayer*> players_;
     std::vector<Area*> areas_;
     std::uint64_t areas_compacted_ = 0;  // times areas_ lost entries (those after moved up)
+    std::uint64_t bodies_compacted_ = 0;  // and bodies_
     std::vector<Body*> bodies_;
     std::vector<NodeId> free_queue_;
     bool lists_dirty_ = false;

@@ -265,7 +265,7 @@ std::vector<PropertyRow> body_rows() {
                       if (!c.kind || !c.kind->needs.layer) return c.r.has("layer") ? layer_bits(c, "layer") : 0u;  // on no layer unless it says so
                       if (c.r.has("layer")) c.r.fail("layer", "is set by the kind '" + c.rec.logic + "' itself");
                       return *c.kind->needs.layer;
-                  }, &Body::layer),
+                  }, [](Body& b, unsigned l) { b.set_layer(l); }),
     };
 }
 

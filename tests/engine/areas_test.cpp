@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <random>
+#include <set>
 
 #include "engine/nodes.hpp"
 #include "engine/scene_tree.hpp"
@@ -28,7 +29,7 @@ struct Escena {
     }
     Body* cuerpo(const std::string& name, Vec2 at, unsigned layer = 1) {
         auto b = std::make_unique<Body>(name);
-        b->layer = layer;
+        b->set_layer(layer);
         b->set_position(at);
         auto s = std::make_unique<Shape>("forma");
         s->radius = 10;
@@ -102,7 +103,7 @@ TEST(Areas, MaskSelectsLayersAndRectanglesTurnWithTheirNode) {
     e.cuerpo("otra_capa", {0, 0}, 1);
     Body* b = e.cuerpo("b", {0, 0}, 2);
     auto barra = std::make_unique<Body>("barra");
-    barra->layer = 2;
+    barra->set_layer(2);
     auto s = std::make_unique<Shape>("forma");
     s->kind = Shape::Kind::Rect;
     s->size = {200, 10};
@@ -197,13 +198,14 @@ TEST_P(AreasInACrowd, AgreeWithEveryPairTestedInACrowdThatMovesFar) {
     };
     auto nuevo_cuerpo = [&] {
         auto b = std::make_unique<Body>("b" + std::to_string(cuerpos.size()));
-        b->layer = capas[entre(0, 5)];
+        b->set_layer(capas[entre(0, 5)]);
         Body* raw = (entre(0, 3) == 0 ? *lejos : tree.root()).add(std::move(b));
         circulo(*raw, "forma", entre(5, 40), {0.0 + entre(-20, 20), 0.0 + entre(-20, 20)});
         if (entre(0, 2) == 0) circulo(*raw, "otra", entre(5, 40), {0.0 + entre(-60, 60), 0.0 + entre(-60, 60)});
         cuerpos.push_back(raw);
     };
     int hechas = 0;
+    std::set<const Node*> portadores;  // the bodies an area rides on
     auto nueva_zona = [&] {
         // Some areas ride on a body of their own, as a unit's contact area does.
         const int i = hechas++;
@@ -211,6 +213,7 @@ TEST_P(AreasInACrowd, AgreeWithEveryPairTestedInACrowdThatMovesFar) {
         if (i % 3 == 0) {
             nuevo_cuerpo();
             sobre = cuerpos.back();
+            portadores.insert(sobre);
         }
         auto nueva = std::make_unique<Area>("zona" + std::to_string(i));
         nueva->set_mask(capas[entre(0, 5)]);
@@ -229,7 +232,7 @@ TEST_P(AreasInACrowd, AgreeWithEveryPairTestedInACrowdThatMovesFar) {
         return c;
     };
     auto toca = [&](const Area& a, const Body& b) {
-        if (!a.monitoring() || !(a.mask() & b.layer)) return false;
+        if (!a.monitoring() || !(a.mask() & b.layer())) return false;
         for (const Shape* sa : a.shapes()) {
             for (const Shape* sb : b.shapes()) {
                 if (sa->disabled() || sb->disabled()) continue;
@@ -253,7 +256,7 @@ TEST_P(AreasInACrowd, AgreeWithEveryPairTestedInACrowdThatMovesFar) {
         for (Body* b : cuerpos) {
             if (entre(0, GetParam().mueven - 1) == 0) mueve(b);
             if (entre(0, 40 * GetParam().mueven / 3) == 0) b->shapes().front()->set_disabled(!b->shapes().front()->disabled());
-            if (GetParam().mueven > 3 && entre(0, 300) == 0) b->layer = capas[entre(0, 5)];  // another layer, standing still
+            if (GetParam().mueven > 3 && entre(0, 300) == 0) b->set_layer(capas[entre(0, 5)]);  // another layer, standing still
         }
         for (Zona& z : zonas) {
             if (entre(0, 60) == 0) z.area->set_monitoring(!z.area->monitoring());
@@ -268,6 +271,13 @@ TEST_P(AreasInACrowd, AgreeWithEveryPairTestedInACrowdThatMovesFar) {
         if (paso % 40 == 10 && zonas.size() > 4) {
             se_va = static_cast<std::size_t>(entre(0, static_cast<int>(zonas.size()) - 1));
             zonas[se_va].area->queue_free();
+        }
+        // Bodies go too: at the end of this step, each area that holds one reports it leaving.
+        Body* muere = nullptr;
+        if (paso % 40 == 20) {
+            muere = cuerpos[static_cast<std::size_t>(entre(0, static_cast<int>(cuerpos.size()) - 1))];
+            if (portadores.count(muere)) muere = nullptr;
+            else muere->queue_free();
         }
         // What the rules make of it: per area in order, the newcomers in creation order, then
         // the leavers in the order they came in.
@@ -284,6 +294,11 @@ TEST_P(AreasInACrowd, AgreeWithEveryPairTestedInACrowdThatMovesFar) {
             for (Body* b : salen) esperado.push_back(z.area->name() + " exit " + b->name());
             z.dentro = quedan;
         }
+        if (muere) {
+            for (Zona& z : zonas) {
+                if (std::erase(z.dentro, muere)) esperado.push_back(z.area->name() + " exit " + muere->name());
+            }
+        }
         log.clear();
         tree.run_frame(1);
         ASSERT_EQ(log, esperado) << "step " << paso;
@@ -293,6 +308,7 @@ TEST_P(AreasInACrowd, AgreeWithEveryPairTestedInACrowdThatMovesFar) {
             vistos += static_cast<int>(z.dentro.size());
         }
         if (se_va < zonas.size()) zonas.erase(zonas.begin() + static_cast<std::ptrdiff_t>(se_va));
+        if (muere) std::erase(cuerpos, muere);
     }
     EXPECT_GT(vistos, GetParam().encuentros) << "the crowd meets the areas often enough to tell";
 }
