@@ -864,20 +864,10 @@ int run_window(const Options& o) {
     Desktop desktop;
     // Templates and sounds are checked before the window opens: a broken asset never half-starts.
     // They load while SDL opens its video.
-    // The first screen's pictures are rasterised from the moment the templates are loaded,
-    // while SDL still opens its video and then the window. The rasteriser reads the game's
-    // pictures, so it goes first, wherever the start stops.
     std::filesystem::path assets;
-    struct Loaded {
-        std::unique_ptr<Game> game;
-        std::unique_ptr<platform::Rasterizer> first_pictures;
-    };
-    auto load = [&assets, &o] {
+    auto load = [&assets] {
         assets = find_assets();
-        Loaded l{std::make_unique<Game>(assets), nullptr};
-        l.first_pictures = platform::prepare_screen(l.game->library.pictures_from(o.scene, {kScreens.begin(), kScreens.end()}),
-                                                    raster_workers());
-        return l;
+        return std::make_unique<Game>(assets);
     };
 #ifdef ATALAYA_NO_THREADS
     // Where there are no threads (the browser's page), one after the other.
@@ -886,7 +876,10 @@ int run_window(const Options& o) {
     auto loading = std::async(std::launch::async, load);
 #endif
     if (const int code = desktop.init()) return code;
-    auto [game, first_pictures] = loading.get();
+    auto game = loading.get();
+    // The first screen's pictures rasterised from now on, while the window opens.
+    auto first_pictures = platform::prepare_screen(game->library.pictures_from(o.scene, {kScreens.begin(), kScreens.end()}),
+                                                   raster_workers());
     // The player's settings, kept from the last game (never read by the headless runner), with
     // the player options over them for this run. A scripted window is no player's game: it
     // starts from the defaults and what the script sets, as the headless runner does, and
