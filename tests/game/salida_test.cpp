@@ -59,11 +59,12 @@ TEST_F(Salida, TheBackButtonAsksWhileTheBattleIsInProgress) {
     EXPECT_EQ(escena(), "splash");
 }
 
+struct Caso {
+    const char* que;
+    void (*prepara)(Salida&);
+};
+
 TEST_F(Salida, OnceTheBattleIsOverTheBackButtonLeavesAtOnce) {
-    struct Caso {
-        const char* que;
-        void (*prepara)(Salida&);
-    };
     const Caso casos[] = {
         {"lost", [](Salida& s) { s.m.esc().vidas = 0; }},
         {"lost further", [](Salida& s) { s.m.esc().vidas = -3; }},
@@ -77,6 +78,34 @@ TEST_F(Salida, OnceTheBattleIsOverTheBackButtonLeavesAtOnce) {
         clic("principal/volver");
         EXPECT_EQ(escena(), "splash") << "left without a question";
     }
+}
+
+TEST_F(Salida, AQuestionStillShowingWhenTheBattleEndsClosesForTheEndsOwnPanel) {
+    const Caso casos[] = {
+        {"lost", [](Salida& s) {
+             s.m.esc().vidas = 0;
+             s.m.esc().pongameover = 1;
+         }},
+        {"won", [](Salida& s) { s.ultima_ola_vacia(); }},
+    };
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(k.que);
+        SetUp();
+        clic("principal/volver");
+        ASSERT_TRUE(panel().visible());
+        k.prepara(*this);
+        m.frames(2);
+        EXPECT_FALSE(panel().visible()) << "the question no longer stands";
+        EXPECT_EQ(escena(), "principal") << "and nobody answered it";
+    }
+    // The game-over panel's button is the one a click at its centre reaches.
+    SetUp();
+    clic("principal/volver");
+    casos[0].prepara(*this);
+    m.frames(2);
+    const auto* otra = m.tree.find_as<engine::Button>("principal/escenario/gameover/otra_vez");
+    ASSERT_TRUE(otra && otra->is_visible_in_tree());
+    EXPECT_EQ(m.tree.target_at(engine::screen_rect(*otra).centre()), otra);
 }
 
 TEST_F(Salida, TheBattleIsWonOnlyWhenTheLastWaveIsOutAndNoAttackerStands) {

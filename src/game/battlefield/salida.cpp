@@ -40,12 +40,21 @@ void salida::pregunta() {
         return;
     }
     show();
+    set_frame_update_enabled(true);
 }
 
 void salida::dejar() {
     if (escenario* esc = busca_escenario(*this)) esc->volver();
 }
 
-void salida::quedarse() { hide(); }
+void salida::quedarse() {
+    hide();
+    set_frame_update_enabled(false);
+}
+
+void salida::frame_update(double) {
+    const escenario* esc = busca_escenario(*this);
+    if (!esc || batalla_acabada(*esc)) quedarse();
+}
 
 }  // namespace atalaya

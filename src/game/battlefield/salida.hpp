@@ -3,7 +3,8 @@
 // Leaving a battle through the back button. While the battle is in progress the button asks
 // first, on a panel of its own with "Sí, salir" and "No, seguir"; Esc answers no. The panel
 // holds the battlefield's clicks while it shows, and the battle goes on under it as it goes on
-// under every panel. Once the battle is over (won or lost) the button leaves at once.
+// under every panel. Once the battle is over (won or lost) the button leaves at once, and a
+// question still showing closes.
 
 #include "engine/logic.hpp"
 #include "engine/nodes.hpp"
@@ -32,6 +33,9 @@ public:
     void pregunta();  // the back button
     void dejar();     // yes: to the title
     void quedarse();  // no: back to the battle
+    // Once the battle is over under the question, the question no longer stands: it closes as
+    // no would, so that the end's own panel and its buttons are there to be pressed.
+    void frame_update(double dt) override;
     void cierra_b() override { quedarse(); }
     bool abierto() const override { return visible(); }
 };
