@@ -277,6 +277,30 @@ constexpr std::size_t kListAhead = 32;
 // How many areas ahead the look over the tree's areas asks for their memory.
 constexpr std::size_t kAreasAhead = 16;
 
+void set_bit(std::vector<std::uint64_t>& bits, std::size_t i) { bits[i >> 6] |= std::uint64_t{1} << (i & 63); }
+void clear_bit(std::vector<std::uint64_t>& bits, std::size_t i) { bits[i >> 6] &= ~(std::uint64_t{1} << (i & 63)); }
+
+// Per collision layer, bits over the places of one of the tree's lists.
+struct LayerBits {
+    std::vector<std::uint64_t> of[kLayers];
+    void clear() {
+        for (auto& l : of) l.clear();
+    }
+    void grow_to(std::size_t places) {
+        for (auto& l : of) l.resize((places + 63) / 64, 0);
+    }
+    void set(unsigned layers, std::size_t i) {
+        for (unsigned m = layers; m; m &= m - 1) set_bit(of[std::countr_zero(m)], i);
+    }
+    std::size_t words() const { return of[0].size(); }
+    // Word w of the bits of any of `layers`.
+    std::uint64_t any(unsigned layers, std::size_t w) const {
+        std::uint64_t bits = 0;
+        for (unsigned m = layers; m; m &= m - 1) bits |= of[std::countr_zero(m)][w];
+        return bits;
+    }
+};
+
 }  // namespace
 
 // Buffers reused by every pass, and what a pass works out for the next of its steps.
@@ -316,7 +340,7 @@ struct OverlapPass::State {
     // order, and never looks at the others. Bits are only added between two rebuilds, made
     // when the list is compacted or an area in the tree changes what it watches: an area that
     // has left the tree keeps its bits until then, and is passed over.
-    std::vector<std::uint64_t> watching[kLayers];
+    LayerBits watching;
     std::vector<std::uint64_t> holding;  // some: every area that holds a body, and maybe more
     std::size_t indexed = 0;  // entries of the tree's list with their bits
     std::uint64_t compacted = ~std::uint64_t{0};
@@ -325,13 +349,12 @@ struct OverlapPass::State {
     std::size_t watchers[kLayers] = {};  // per layer, how many listed areas watch (or watched) it
 
     // The tree's bodies by their layers, the same way.
-    std::vector<std::uint64_t> on_layer[kLayers];
+    LayerBits on_layer;
     std::size_t bodies_indexed = 0;
     std::uint64_t bodies_compacted = ~std::uint64_t{0};
     std::uint64_t layer_changes = ~std::uint64_t{0};
 
     static unsigned look_of(const Area& a) { return a.monitoring_ ? a.mask_ & kGridLayers : 0u; }
-    static void set_bit(std::vector<std::uint64_t>& bits, std::size_t i) { bits[i >> 6] |= std::uint64_t{1} << (i & 63); }
 
     void list_areas(const SceneTree& tree, const std::vector<Area*>& areas, std::uint64_t compacted_now);
     void list_bodies(const SceneTree& tree, const std::vector<Body*>& all, std::uint64_t compacted_now);
@@ -372,22 +395,20 @@ void OverlapPass::run(const SceneTree& tree, const std::vector<Area*>& areas, st
 // this pass or that hold one.
 void OverlapPass::State::bring_up_to_date(const SceneTree& tree, const std::vector<Area*>& areas) {
     for (std::size_t w = 0, words = holding.size(); w < words; ++w) {
-        std::uint64_t bits = holding[w];
-        for (unsigned m = held; m; m &= m - 1) bits |= watching[std::countr_zero(m)][w];
-        for (; bits; bits &= bits - 1) {
+        for (std::uint64_t bits = holding[w] | watching.any(held, w); bits; bits &= bits - 1) {
             const std::size_t i = w * 64 + static_cast<std::size_t>(std::countr_zero(bits));
             Area* a = areas[i];
             if (!a || a->tree() != &tree) continue;
             // An area that can find nothing and holds nothing has nothing to report.
             const unsigned look = look_of(*a) & held;
             if (!look && a->inside_.empty()) {
-                holding[w] &= ~(std::uint64_t{1} << (i & 63));
+                clear_bit(holding, i);
                 continue;
             }
             ++turn;
             find_bodies(*a, look);
             diff(*a, a->inside_);
-            if (a->inside_.empty()) holding[w] &= ~(std::uint64_t{1} << (i & 63));
+            if (a->inside_.empty()) clear_bit(holding, i);
         }
     }
 }
@@ -416,13 +437,12 @@ void OverlapPass::State::list_areas(const SceneTree& tree, const std::vector<Are
         watched = 0;
         for (std::size_t& w : watchers) w = 0;
         holding.clear();
-        for (auto& l : watching) l.clear();
+        watching.clear();
     }
     const std::size_t n = areas.size();
     if (indexed == n) return;
-    const std::size_t words = (n + 63) / 64;
-    holding.resize(words, 0);
-    for (auto& l : watching) l.resize(words, 0);
+    holding.resize((n + 63) / 64, 0);
+    watching.grow_to(n);
     // What this reads of an area (its tree, switch, mask and list) shares one line.
     for (std::size_t i = indexed; i < n; ++i) {
         if (i + kAreasAhead < n && areas[i + kAreasAhead]) areas[i + kAreasAhead]->prefetch_pass();
@@ -430,10 +450,8 @@ void OverlapPass::State::list_areas(const SceneTree& tree, const std::vector<Are
         if (!a || a->tree() != &tree) continue;
         a->pass_index_ = static_cast<std::uint32_t>(i);
         const unsigned look = look_of(*a);
-        for (unsigned m = look; m; m &= m - 1) {
-            set_bit(watching[std::countr_zero(m)], i);
-            ++watchers[std::countr_zero(m)];
-        }
+        watching.set(look, i);
+        for (unsigned m = look; m; m &= m - 1) ++watchers[std::countr_zero(m)];
         if (!a->inside_.empty()) set_bit(holding, i);
         watched |= look;
     }
@@ -447,16 +465,14 @@ void OverlapPass::State::list_bodies(const SceneTree& tree, const std::vector<Bo
         bodies_compacted = compacted_now;
         layer_changes = Body::layer_changes();
         bodies_indexed = 0;
-        for (auto& l : on_layer) l.clear();
+        on_layer.clear();
     }
     const std::size_t n = all.size();
     if (bodies_indexed == n) return;
-    const std::size_t words = (n + 63) / 64;
-    for (auto& l : on_layer) l.resize(words, 0);
+    on_layer.grow_to(n);
     for (std::size_t i = bodies_indexed; i < n; ++i) {
         const Body* b = all[i];
-        if (!b || b->tree() != &tree) continue;
-        for (unsigned m = b->layer_ & kGridLayers; m; m &= m - 1) set_bit(on_layer[std::countr_zero(m)], i);
+        if (b && b->tree() == &tree) on_layer.set(b->layer_ & kGridLayers, i);
     }
     bodies_indexed = n;
 }
@@ -476,10 +492,8 @@ void OverlapPass::State::place_bodies(const SceneTree& tree, const std::vector<B
     if (!watched) return;
     WorldShape w;
     // The bodies on a watched layer, in list order.
-    for (std::size_t wd = 0, words = on_layer[0].size(); wd < words; ++wd) {
-        std::uint64_t bits = 0;
-        for (unsigned m = watched; m; m &= m - 1) bits |= on_layer[std::countr_zero(m)][wd];
-        for (; bits; bits &= bits - 1) {
+    for (std::size_t wd = 0, words = on_layer.words(); wd < words; ++wd) {
+        for (std::uint64_t bits = on_layer.any(watched, wd); bits; bits &= bits - 1) {
             Body* b = all[wd * 64 + static_cast<std::size_t>(std::countr_zero(bits))];
             if (!b || b->tree() != &tree) continue;
             const unsigned layer = b->layer_ & watched;
