@@ -144,7 +144,7 @@ def header():
       '<radialGradient id="pondg" cx="50%" cy="45%" r="55%">'
       '<stop offset="0" stop-color="#7fd3ef"/><stop offset=".7" stop-color="#5cb7df"/>'
       '<stop offset="1" stop-color="#4a9fcc"/></radialGradient>'
-      '<radialGradient id="vign" cx="50%" cy="50%" r="75%">'
+      '<radialGradient id="vign" gradientUnits="userSpaceOnUse" cx="50%" cy="50%" r="75%">'
       '<stop offset=".62" stop-color="#2d5a1e" stop-opacity="0"/>'
       '<stop offset="1" stop-color="#2d5a1e" stop-opacity=".28"/></radialGradient>'
       '</defs>')
@@ -229,15 +229,12 @@ def roads():
     ext = [extended(l) for l in LANES]
     ds = [poly_d(p) for p in ext]
     E('<g fill="none" stroke-linejoin="round" stroke-linecap="round">')
-    for d in ds:   # soft darker grass rim
-        E('<path d="%s" stroke="#6ea646" stroke-width="124"/>' % d)
-    for d in ds:
-        E('<path d="%s" stroke="#9a7248" stroke-width="104"/>' % d)
-    for d in ds:
-        E('<path d="%s" stroke="#c39a63" stroke-width="96"/>' % d)
-    for d in ds:
-        E('<path d="%s" stroke="#d6b47d" stroke-width="86"/>' % d)
-    for d in ds:   # worn middle
+    # An opaque layer strokes the four lanes as one path: the lanes overlap, and the game's
+    # rasteriser blends every pixel between a row's first and last edge of a path, so four
+    # paths a layer cost it four times the road (a fifth of the map's whole time).
+    for col, wd in (('#6ea646', 124), ('#9a7248', 104), ('#c39a63', 96), ('#d6b47d', 86)):
+        E('<path d="%s" stroke="%s" stroke-width="%d"/>' % (' '.join(ds), col, wd))   # first: a soft darker grass rim
+    for d in ds:   # worn middle, translucent: where lanes overlap it shows twice
         E('<path d="%s" stroke="#e1c290" stroke-width="44" opacity=".75"/>' % d)
     E('</g>')
 
@@ -646,6 +643,25 @@ def muralla():
     E('</svg>')
     open(sys.argv[2], 'w').write('\n'.join(out) + '\n')
 
+VIGN_R = 0.75 * math.hypot(W, H) / math.sqrt(2)   # the radius 75% stands for
+VIGN_CLEAR = 0.62                                   # the vignette's first stop: clear inside
+
+def vignette():
+    # The edges darken towards the corners. Inside 62% of the gradient's radius it is clear,
+    # and that is most of the map; but the rasteriser works out the gradient at every pixel
+    # between a row's first and last edge of a path. So it is laid as two pieces, left and
+    # right, each ending at a circle well inside the clear part, with the gradient fixed to the
+    # map (userSpaceOnUse) so that both pieces paint what one full rect would.
+    c = 0.6 * VIGN_R
+    cx, cy = W / 2, H / 2
+    arc = []
+    for i in range(33):
+        y = H * i / 32
+        arc.append((cx - math.sqrt(c * c - (y - cy) ** 2), y))
+    for side in (lambda x: x, lambda x: W - x):
+        pts = [(side(0), 0)] + [(side(x), y) for x, y in arc] + [(side(0), H)]
+        E('<path d="%sZ" fill="url(#vign)"/>' % poly_d(pts))
+
 def main():
     if sys.argv[1] == '--muralla':
         muralla()
@@ -668,7 +684,7 @@ def main():
     draw_items(items)
     gate()
     if not CHECK:
-        E('<rect width="1920" height="1080" fill="url(#vign)"/>')
+        vignette()
     E('</svg>')
     open(sys.argv[1], 'w').write('\n'.join(out) + '\n')
 
