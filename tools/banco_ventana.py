@@ -11,7 +11,8 @@ presented). Prints one table in Markdown.
 
 What it runs, each in a fresh process with the default settings (a 1280x720 window, on a
 1920x1080 screen; --fullscreen fills it) and SDL's dummy sound driver:
-- the first frame: `--scene intro|title|battle --frames 1`, three times each; the time from
+- the first frame: `--scene intro|title|battle --frames 1`, three times each as at the first
+  start (an empty cache folder) and three with the pictures the last start kept; the time from
   launching the process to the first frame presented;
 - each screen for 12 s in real time, paced at 60 frames a second as a player sees it: the
   intro, the title, an idle battle, and a battle paused at its first second (a script with
@@ -134,7 +135,8 @@ def main():
         sys.exit(f"banco_ventana: no game at {binario}: build it first")
     servidor, display = xvfb("1920x1080x24")
     carpeta = tempfile.mkdtemp(prefix="banco_ventana_")
-    entorno = dict(os.environ, DISPLAY=display, SDL_AUDIODRIVER="dummy", ATALAYA_SETTINGS_DIR=carpeta, ATALAYA_TIEMPOS="1")
+    entorno = dict(os.environ, DISPLAY=display, SDL_AUDIODRIVER="dummy", ATALAYA_SETTINGS_DIR=carpeta, ATALAYA_TIEMPOS="1",
+                   ATALAYA_CACHE_DIR=os.path.join(carpeta, "cache"))
     entorno.pop("WAYLAND_DISPLAY", None)
     extra = ["--fullscreen"] if o.fullscreen else []
     pausa = os.path.join(carpeta, "pausa.txt")
@@ -143,13 +145,20 @@ def main():
     filas = []
     renderer = ""
     try:
-        # The first frame, three times each.
+        # The first frame, three times each: with no pictures kept (a cache folder of its own,
+        # empty), as at the first start, and with those the last start kept.
         primeros = {}
         for escena in ("intro", "title", "battle"):
-            ts = []
-            for i in range(3):
-                frames, _, lanzado, err = corre(binario, ["--scene", escena, "--frames", "1"] + extra, entorno, carpeta, f"primero_{escena}_{i}")
-                ts.append(frames[0][2] - lanzado)
+            ts = {"frio": [], "guardado": []}
+            for i in range(7):
+                modo = "frio" if i % 2 == 0 else "guardado"
+                cache = os.path.join(carpeta, f"cache_{escena}_{i}" if modo == "frio" else f"cache_{escena}")
+                env = dict(entorno, ATALAYA_CACHE_DIR=cache)
+                frames, _, lanzado, err = corre(binario, ["--scene", escena, "--frames", "1"] + extra, env, carpeta, f"primero_{escena}_{i}")
+                if i > 0:  # the first start only fills the kept one's folder
+                    ts[modo].append(frames[0][2] - lanzado)
+                if modo == "frio" and i == 0 and os.path.isdir(cache):
+                    os.rename(cache, os.path.join(carpeta, f"cache_{escena}"))
             primeros[escena] = ts
         # Each screen for 12 s at 60 frames a second.
         pantallas = [("intro", ["--scene", "intro"], "eltejon"), ("title", ["--scene", "title"], "splash"),
@@ -190,10 +199,11 @@ def main():
     print("|---|---|---|---|---|")
     for fila in filas:
         print("| " + " | ".join(fila) + " |")
-    print("\n| first frame after launch | median | range |")
+    print("\n| first frame after launch | first start: median, range | pictures kept from the last start: median, range |")
     print("|---|---|---|")
     for escena, ts in primeros.items():
-        print(f"| {escena} | {statistics.median(ts):.0f} ms | {min(ts):.0f}–{max(ts):.0f} ms |")
+        celdas = [f"{statistics.median(v):.0f} ms, {min(v):.0f}–{max(v):.0f} ms" for v in (ts["frio"], ts["guardado"])]
+        print(f"| {escena} | " + " | ".join(celdas) + " |")
     if batalla:
         frames, muestras, segundos = batalla
         modo = "paced" if o.paced else "unpaced"

@@ -16,6 +16,10 @@ namespace app {
 
 // The folder to keep them in; empty when there is none (no home, a folder that cannot be made).
 std::filesystem::path settings_folder();
+// The folder of what the window keeps only to start sooner (the large pictures' pixels, in
+// pictures/): $ATALAYA_CACHE_DIR when set (set and empty: none), else atalaya/ in
+// $XDG_CACHE_HOME or in ~/.cache; empty when there is none. Not made here.
+std::filesystem::path cache_folder();
 
 nlohmann::json settings_to_json(const engine::Settings& s);
 // The settings a file holds, each one missing or out of range left at its default; throws

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // What the window asks of the system through SDL: the languages the user prefers and the
-// folder that keeps the settings.
+// folders that keep the settings and the cache.
 #include <SDL.h>
 
 #include <algorithm>
@@ -41,6 +41,18 @@ std::filesystem::path settings_folder() {
     std::filesystem::path p(pref);
     SDL_free(pref);
     return p;
+}
+
+std::filesystem::path cache_folder() {
+#ifdef __EMSCRIPTEN__
+    return {};  // the page's files last no longer than the page
+#else
+    if (const char* env = std::getenv("ATALAYA_CACHE_DIR")) return env;
+    // Only an absolute path counts, as the XDG base directories have it.
+    if (const char* xdg = std::getenv("XDG_CACHE_HOME"); xdg && *xdg == '/') return std::filesystem::path(xdg) / "atalaya";
+    if (const char* home = std::getenv("HOME"); home && *home == '/') return std::filesystem::path(home) / ".cache" / "atalaya";
+    return {};
+#endif
 }
 
 }  // namespace app

@@ -51,6 +51,7 @@
 #include "game/battlefield/escenario.hpp"
 #include "game/interfaz/musica.hpp"
 #include "platform/frame_recorder.hpp"
+#include "platform/raster_cache.hpp"
 #include "platform/sdl_audio.hpp"
 #include "platform/sdl_window.hpp"
 #include "platform/sdl_video.hpp"
@@ -401,10 +402,11 @@ int complain(const std::string& error) {
 // With a script, its input instead, one fixed step a frame but where it says otherwise.
 class GameWindow {
 public:
-    // `first_pictures`: the first screen's, rasterised ahead already.
+    // `first_pictures`: the first screen's, rasterised ahead already; `cache` (may be null)
+    // outlives the window.
     GameWindow(Desktop& desktop, std::unique_ptr<Game> game, const std::filesystem::path& assets, const Options& o,
                std::vector<Event> script, SettingsStore& store, RunSettings& run, RunOutputs& outputs,
-               std::unique_ptr<platform::Rasterizer> first_pictures);
+               std::unique_ptr<platform::Rasterizer> first_pictures, const platform::RasterCache* cache);
     GameWindow(const GameWindow&) = delete;
     GameWindow& operator=(const GameWindow&) = delete;
     ~GameWindow();
@@ -477,7 +479,7 @@ private:
 
 GameWindow::GameWindow(Desktop& desktop, std::unique_ptr<Game> game, const std::filesystem::path& assets, const Options& o,
                        std::vector<Event> script, SettingsStore& store, RunSettings& run, RunOutputs& outputs,
-                       std::unique_ptr<platform::Rasterizer> first_pictures)
+                       std::unique_ptr<platform::Rasterizer> first_pictures, const platform::RasterCache* cache)
     : desktop_(desktop),
       window_frame_(*desktop.window_frame),
       audio_(choose_audio(mixer_, silence_)),
@@ -523,6 +525,7 @@ GameWindow::GameWindow(Desktop& desktop, std::unique_ptr<Game> game, const std::
     if (desktop.copies_budget) draw_.turned_cache().set_budget(*desktop.copies_budget);
     SDL_AddEventWatch(&GameWindow::watch, this);
     tree.set_scene_now(o.scene);
+    draw_.use_cache(cache);
     draw_.prepare(std::move(first_pictures_));
     screen_ = o.scene;
 }
@@ -877,9 +880,13 @@ int run_window(const Options& o) {
 #endif
     if (const int code = desktop.init()) return code;
     auto game = loading.get();
+    // The large pictures' pixels from the last start, when kept; it outlives the window.
+    std::optional<platform::RasterCache> cache;
+    if (const std::filesystem::path folder = cache_folder(); !folder.empty()) cache.emplace(folder / "pictures");
+    const platform::RasterCache* pixels_kept = cache ? &*cache : nullptr;
     // The first screen's pictures rasterised from now on, while the window opens.
     auto first_pictures = platform::prepare_screen(game->library.pictures_from(o.scene, {kScreens.begin(), kScreens.end()}),
-                                                   raster_workers());
+                                                   raster_workers(), pixels_kept);
     // The player's settings, kept from the last game (never read by the headless runner), with
     // the player options over them for this run. A scripted window is no player's game: it
     // starts from the defaults and what the script sets, as the headless runner does, and
@@ -894,7 +901,7 @@ int run_window(const Options& o) {
     if (SDL_QuitRequested()) return 0;  // it gathers the events first
     if (const int code = desktop.open(assets, game->tree.settings())) return code;
     if (SDL_QuitRequested()) return 0;  // it gathers the events first
-    GameWindow window(desktop, std::move(game), assets, o, std::move(script), store, run, outputs, std::move(first_pictures));
+    GameWindow window(desktop, std::move(game), assets, o, std::move(script), store, run, outputs, std::move(first_pictures), pixels_kept);
     window.run();
     return window.finish();
 }

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <string>
 
 #ifdef __unix__
 #include <pthread.h>
@@ -13,6 +14,7 @@
 #endif
 
 #include "engine/templates.hpp"
+#include "platform/raster_cache.hpp"
 
 namespace platform {
 
@@ -35,15 +37,10 @@ bool fully_opaque(SDL_Surface* s) {
     return all;
 }
 
-}  // namespace
-
-Rasterized rasterize(const engine::Picture& p) {
-    SDL_RWops* rw = SDL_RWFromFile(p.path.c_str(), "rb");
-    if (!rw) throw engine::AssetError(p.path + ": cannot open picture: " + SDL_GetError());
-    const int w = std::max(1, static_cast<int>(std::lround(p.width * p.raster_scale)));
-    const int h = std::max(1, static_cast<int>(std::lround(p.height * p.raster_scale)));
-    SDL_Surface* loaded = IMG_LoadSizedSVG_RW(rw, w, h);
-    SDL_RWclose(rw);
+// Reads the picture from `rw` (null: an empty file) and closes it.
+Rasterized rasterize(const engine::Picture& p, SDL_RWops* rw, int w, int h) {
+    SDL_Surface* loaded = rw ? IMG_LoadSizedSVG_RW(rw, w, h) : nullptr;
+    if (rw) SDL_RWclose(rw);
     if (!loaded) throw engine::AssetError(p.path + ": malformed SVG picture: " + IMG_GetError());
     // In the screen's own pixel format the software renderer blends many times faster.
     SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
@@ -52,15 +49,46 @@ Rasterized rasterize(const engine::Picture& p) {
     return {s, fully_opaque(s)};
 }
 
-std::unique_ptr<Rasterizer> prepare_screen(std::vector<const engine::Picture*> pictures, unsigned workers) {
+[[noreturn]] void cannot_open(const engine::Picture& p) {
+    throw engine::AssetError(p.path + ": cannot open picture: " + SDL_GetError());
+}
+
+}  // namespace
+
+Rasterized rasterize(const engine::Picture& p, const RasterCache* cache) {
+    const int w = std::max(1, static_cast<int>(std::lround(p.width * p.raster_scale)));
+    const int h = std::max(1, static_cast<int>(std::lround(p.height * p.raster_scale)));
+    if (!cache || !RasterCache::worth_keeping(w, h)) {
+        SDL_RWops* rw = SDL_RWFromFile(p.path.c_str(), "rb");
+        if (!rw) cannot_open(p);
+        return rasterize(p, rw, w, h);
+    }
+    // The file's bytes name the entry.
+    std::string svg;
+    {
+        SDL_RWops* rw = SDL_RWFromFile(p.path.c_str(), "rb");
+        if (!rw) cannot_open(p);
+        const Sint64 size = SDL_RWsize(rw);
+        if (size >= 0) svg.resize(static_cast<std::size_t>(size));
+        const bool read = size >= 0 && SDL_RWread(rw, svg.data(), 1, svg.size()) == svg.size();
+        SDL_RWclose(rw);
+        if (!read) cannot_open(p);
+    }
+    if (Rasterized kept = cache->find(svg, w, h); kept.surface) return kept;
+    const Rasterized r = rasterize(p, SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size())), w, h);
+    cache->keep(svg, w, h, r);
+    return r;
+}
+
+std::unique_ptr<Rasterizer> prepare_screen(std::vector<const engine::Picture*> pictures, unsigned workers, const RasterCache* cache) {
     constexpr double kScreenW = 1920.0, kScreenH = 1080.0;  // the logical screen
     std::stable_partition(pictures.begin(), pictures.end(), [&](const engine::Picture* p) {
         return p->width * p->raster_scale >= kScreenW && p->height * p->raster_scale >= kScreenH;
     });
-    return std::make_unique<Rasterizer>(std::move(pictures), workers);
+    return std::make_unique<Rasterizer>(std::move(pictures), workers, cache);
 }
 
-Rasterizer::Rasterizer(std::vector<const engine::Picture*> order, unsigned workers) {
+Rasterizer::Rasterizer(std::vector<const engine::Picture*> order, unsigned workers, const RasterCache* cache) : cache_(cache) {
     for (const engine::Picture* p : order) {
         if (entries_.emplace(p, Entry{}).second) order_.push_back(p);
     }
@@ -122,7 +150,7 @@ bool Rasterizer::work_one(std::unique_lock<std::mutex>& lk) {
     Rasterized r;
     std::string error;
     try {
-        r = rasterize(*p);
+        r = rasterize(*p, cache_);
     } catch (const std::exception& ex) {
         error = ex.what();
     }
@@ -141,14 +169,14 @@ Rasterized Rasterizer::take(const engine::Picture& p) {
     auto it = entries_.find(&p);
     if (it == entries_.end() || it->second.state == State::Taken) {
         lk.unlock();
-        return rasterize(p);
+        return rasterize(p, cache_);
     }
     Entry& e = it->second;
     if (e.state == State::Pending) {  // no worker has come to it yet: do it here
         e.state = State::Taken;
         ++done_;
         lk.unlock();
-        return rasterize(p);
+        return rasterize(p, cache_);
     }
     changed_.wait(lk, [&] { return e.state == State::Ready; });
     e.state = State::Taken;

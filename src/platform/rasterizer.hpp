@@ -27,21 +27,26 @@ struct Rasterized {
     bool opaque = false;  // no transparent pixel
 };
 
-// Rasterises one picture at its natural size times its raster scale, in SDL_PIXELFORMAT_ARGB8888;
-// throws AssetError naming the file when it cannot be read or is not a picture.
-Rasterized rasterize(const engine::Picture& p);
+class RasterCache;
+
+// Rasterises one picture at its natural size times its raster scale, in SDL_PIXELFORMAT_ARGB8888,
+// or reads it from `cache` when kept there (and keeps it there when worth it); throws
+// AssetError naming the file when it cannot be read or is not a picture.
+Rasterized rasterize(const engine::Picture& p, const RasterCache* cache = nullptr);
 
 class Rasterizer;
 
 // A screen's pictures rasterised ahead on `workers` threads: its full-screen ones first (the
 // longest to make, and drawn as soon as it shows), then the rest in the order given. Needs no
-// renderer: it may begin before the window opens.
-std::unique_ptr<Rasterizer> prepare_screen(std::vector<const engine::Picture*> pictures, unsigned workers);
+// renderer: it may begin before the window opens. `cache`, when given, outlives the work.
+std::unique_ptr<Rasterizer> prepare_screen(std::vector<const engine::Picture*> pictures, unsigned workers,
+                                           const RasterCache* cache = nullptr);
 
 class Rasterizer {
 public:
     // Starts `workers` threads (at least one) on `order`; pictures listed twice are done once.
-    Rasterizer(std::vector<const engine::Picture*> order, unsigned workers);
+    // `cache`, when given, outlives the rasteriser.
+    Rasterizer(std::vector<const engine::Picture*> order, unsigned workers, const RasterCache* cache = nullptr);
     // Stops the workers after the picture each has in hand and frees what nobody took.
     ~Rasterizer();
     Rasterizer(const Rasterizer&) = delete;
@@ -76,6 +81,7 @@ private:
     // Rasterises the next pending picture, unlocking meanwhile; false when none is left.
     bool work_one(std::unique_lock<std::mutex>& lk);
 
+    const RasterCache* cache_;
     std::vector<const engine::Picture*> order_;
     std::map<const engine::Picture*, Entry> entries_;
     std::vector<const engine::Picture*> ready_;  // Ready, in order of completion

@@ -152,7 +152,7 @@ void SdlRenderer::begin_frame_in_part() {
 SdlRenderer::Texture SdlRenderer::picture_texture(const engine::Picture& p) {
     auto it = pictures_.find(&p);
     if (it != pictures_.end()) return it->second;
-    const Rasterized r = raster_ ? raster_->take(p) : rasterize(p);
+    const Rasterized r = raster_ ? raster_->take(p) : rasterize(p, cache_);
     Texture tx{SDL_CreateTextureFromSurface(r_, r.surface), r.opaque};
     SDL_FreeSurface(r.surface);
     if (!tx.tex) throw engine::AssetError(p.path + ": cannot make a texture: " + SDL_GetError());
@@ -162,7 +162,7 @@ SdlRenderer::Texture SdlRenderer::picture_texture(const engine::Picture& p) {
 
 void SdlRenderer::prepare(std::vector<const engine::Picture*> order, unsigned workers) {
     std::erase_if(order, [&](const engine::Picture* p) { return pictures_.count(p) > 0; });
-    raster_ = std::make_unique<Rasterizer>(std::move(order), workers);
+    raster_ = std::make_unique<Rasterizer>(std::move(order), workers, cache_);
 }
 
 void SdlRenderer::show_only(std::vector<const engine::Picture*> pictures, unsigned workers) {
@@ -185,7 +185,7 @@ void SdlRenderer::show_only(std::vector<const engine::Picture*> pictures, unsign
 #ifdef __GLIBC__
     malloc_trim(0);  // what the last screen's pixels took goes back to the system
 #endif
-    raster_ = prepare_screen(std::move(pictures), workers);
+    raster_ = prepare_screen(std::move(pictures), workers, cache_);
 }
 
 void SdlRenderer::hurry(const std::vector<const engine::Picture*>& pictures) {

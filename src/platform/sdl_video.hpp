@@ -57,6 +57,9 @@ public:
     // A frame is about to draw `pictures`: those still to be rasterised ahead are done first.
     void hurry(const std::vector<const engine::Picture*>& pictures);
     bool preparing() const { return raster_ != nullptr; }
+    // Large pictures are read from `cache` when kept there, and kept there once rasterised;
+    // the cache outlives the renderer.
+    void use_cache(const RasterCache* cache) { cache_ = cache; }
     // Makes textures of pictures already rasterised, for about `ms` milliseconds at most: spare
     // time at the end of a frame, so that the first frame that shows them has nothing left to do.
     void upload(double ms);
@@ -162,6 +165,7 @@ private:
     using TextKey = std::tuple<std::string, engine::TextFont, int, bool, int, std::uint32_t, std::uint32_t>;
     std::map<TextKey, Text> texts_;
     std::uint64_t frame_ = 0;
+    const RasterCache* cache_ = nullptr;
     std::unique_ptr<Rasterizer> raster_;
     bool software_ = false, no_gpu_ = false;
     bool turned_on_ = false, scaled_on_ = true;

@@ -157,7 +157,7 @@ TEST(Window, AGameRecordedInTheWindowReplaysHeadlessToTheSameReport) {
     const bool xdotool = std::system("command -v xdotool >/dev/null 2>&1") == 0;
     const std::string bin = ATALAYA_BINARY, d = dir.string();
     std::ofstream sh(dir / "corre.sh");
-    sh << "export SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 ATALAYA_SETTINGS_DIR='" << d << "/datos'\n"
+    sh << "export SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 ATALAYA_SETTINGS_DIR='" << d << "/datos' ATALAYA_CACHE_DIR='" << d << "/cache'\n"
        << "timeout 240 '" << bin << "' --scene battle --script '" << d << "/guion.txt' --frames 2400 --unpaced --record '" << d
        << "/guionado.txt' --report '" << d << "/guionado.json' --trace '" << d << "/guionado.trace' 2>'" << d << "/guionado.err'\n";
     if (xdotool) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -51,7 +52,8 @@ TEST(Window, WithNoDisplayTheWindowedGameRefusesAndPointsToHeadless) {
 // A quit asked for at any moment, from the first instants of starting to a battle under way,
 // ends a real window (on a virtual X server) with exit code 0, or 143 when the signal comes
 // before SDL takes it over (the shell's "ended by SIGTERM"): nothing is freed while a picture is
-// still being rasterised from it, nothing crashes on the way out.
+// still being rasterised from it, nothing crashes on the way out. The starts share a cache
+// folder, read and written as they are stopped: every entry left in it is whole.
 TEST(Window, ASigtermAtAnyMomentOfStartingOrPlayingEndsTheGameCleanly) {
     if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
     const fs::path dir = fs::temp_directory_path() / ("atalaya_sigterm_" + std::to_string(::getpid()));
@@ -59,7 +61,7 @@ TEST(Window, ASigtermAtAnyMomentOfStartingOrPlayingEndsTheGameCleanly) {
     const fs::path script = dir / "corre.sh", codes = dir / "codes.txt";
     std::ofstream(script) << "for t in 0.01 0.1 0.2 0.25 0.3 0.35 0.4 0.5 0.6 0.7 0.8 1.0; do\n"
                              // (the X and GL libraries keep memory to the end, which no leak report should count)
-                             "  ATALAYA_SETTINGS_DIR= SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 '" << ATALAYA_BINARY << "' --scene \"$1\" 2>>'" << (dir / "err.txt").string() << "' &\n"
+                             "  ATALAYA_SETTINGS_DIR= ATALAYA_CACHE_DIR='" << (dir / "cache").string() << "' SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 '" << ATALAYA_BINARY << "' --scene \"$1\" 2>>'" << (dir / "err.txt").string() << "' &\n"
                              "  pid=$!; sleep $t; kill -TERM $pid; wait $pid; echo -n \"$? \" >>'" << codes.string() << "'\n"
                              "done\n";
     for (const char* scene : {"eltejon", "principal"}) {
@@ -75,5 +77,16 @@ TEST(Window, ASigtermAtAnyMomentOfStartingOrPlayingEndsTheGameCleanly) {
     std::stringstream es;
     es << e.rdbuf();
     EXPECT_EQ(es.str().find("ERROR"), std::string::npos) << es.str();
+    int kept = 0;
+    for (const auto& entry : fs::directory_iterator(dir / "cache" / "pictures")) {
+        if (entry.path().extension() != ".argb") continue;
+        ++kept;
+        std::ifstream in(entry.path(), std::ios::binary);
+        std::uint32_t size[2] = {};  // the width and height after the 8 bytes of its mark
+        in.seekg(8);
+        in.read(reinterpret_cast<char*>(size), sizeof size);
+        EXPECT_EQ(entry.file_size(), 40 + std::uintmax_t{size[0]} * size[1] * 4) << entry.path();
+    }
+    EXPECT_GT(kept, 0);
     fs::remove_all(dir);
 }

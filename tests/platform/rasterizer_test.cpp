@@ -2,18 +2,26 @@
 // Pictures rasterised ahead: the order follows the screens as the game shows them, and what
 // the workers hand over is the same picture, pixel for pixel, whether it was ready, in a
 // worker's hands or not reached yet; a picture that cannot be read fails where it is drawn.
+// Large pictures kept between starts come back pixel for pixel, and a spoilt entry is made anew.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "app/game.hpp"
 #include "engine/templates.hpp"
+#include "platform/raster_cache.hpp"
 #include "platform/rasterizer.hpp"
+
+#include <unistd.h>
 
 namespace {
 
@@ -85,6 +93,130 @@ TEST(Rasterizer, WhatTheWorkersHandOverIsThePictureItself) {
     // Stopped with pictures done and not taken: freed, which the sanitizer build checks.
     platform::Rasterizer sin_tomar(order, 2);
     while (sin_tomar.done() < 3) SDL_Delay(1);
+}
+
+namespace fs = std::filesystem;
+
+fs::path carpeta_nueva(const std::string& name) {
+    const fs::path d = fs::temp_directory_path() / ("atalaya_cache_" + std::to_string(::getpid())) / name;
+    fs::remove_all(d);
+    fs::create_directories(d);
+    return d;
+}
+
+void escribe(const fs::path& f, const std::string& text) { std::ofstream(f, std::ios::binary | std::ios::trunc) << text; }
+
+std::string lee(const fs::path& f) {
+    std::ifstream in(f, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// A picture large enough to be kept: 640 x 600, translucent in a corner, clear at the right.
+const std::string kDibujo =
+    "<svg xmlns='http://www.w3.org/2000/svg' width='640' height='600'><rect width='600' height='600' fill='#3a7'/>"
+    "<circle cx='320' cy='300' r='200' fill='#d84' stroke='#420' stroke-width='9'/>"
+    "<rect width='90' height='90' fill='#fff' opacity='.5'/></svg>";
+
+TEST(RasterCache, AKeptPictureComesBackPixelForPixelAndAChangedFileIsRasterisedAnew) {
+    const fs::path d = carpeta_nueva("vuelve");
+    const fs::path svg = d / "dibujo.svg";
+    escribe(svg, kDibujo);
+    const engine::Picture p{svg.string(), 640, 600, 1.0};
+    const platform::RasterCache cache(d / "cache");
+    const platform::Rasterized fresco = platform::rasterize(p);
+    ASSERT_FALSE(cache.find(kDibujo, 640, 600).surface);
+    const platform::Rasterized hecho = platform::rasterize(p, &cache);  // rasterised, and kept
+    ASSERT_TRUE(fs::exists(cache.entry(kDibujo, 640, 600)));
+    const platform::Rasterized guardado = platform::rasterize(p, &cache);  // read back
+    for (const platform::Rasterized* r : {&hecho, &guardado}) {
+        EXPECT_TRUE(iguales(r->surface, fresco.surface));
+        EXPECT_EQ(r->opaque, fresco.opaque);
+    }
+    EXPECT_FALSE(fresco.opaque);
+    // Another size, or other bytes in the file, is another entry.
+    EXPECT_FALSE(cache.find(kDibujo, 320, 300).surface);
+    std::string otro = kDibujo;
+    otro.replace(otro.find("#d84"), 4, "#48d");
+    escribe(svg, otro);
+    EXPECT_FALSE(cache.find(otro, 640, 600).surface);
+    const platform::Rasterized cambiado = platform::rasterize(p, &cache);
+    const platform::Rasterized cambiado_fresco = platform::rasterize(p);
+    EXPECT_TRUE(iguales(cambiado.surface, cambiado_fresco.surface));
+    EXPECT_FALSE(iguales(cambiado.surface, fresco.surface));
+    // Small pictures are not kept; nor is anything where the folder cannot be made.
+    const platform::Rasterized pequeno = platform::rasterize(engine::Picture{svg.string(), 640, 600, 0.5}, &cache);
+    EXPECT_FALSE(fs::exists(cache.entry(otro, 320, 300)));
+    escribe(d / "no_carpeta", "a file");
+    const platform::RasterCache imposible(d / "no_carpeta" / "cache");
+    const platform::Rasterized sin_cache = platform::rasterize(p, &imposible);
+    EXPECT_TRUE(iguales(sin_cache.surface, cambiado_fresco.surface));
+    for (const platform::Rasterized* r : {&fresco, &hecho, &guardado, &cambiado, &cambiado_fresco, &pequeno, &sin_cache}) {
+        SDL_FreeSurface(r->surface);
+    }
+}
+
+TEST(RasterCache, ASpoiltEntryIsNeverShownAndIsMadeAnew) {
+    const fs::path d = carpeta_nueva("estropeado");
+    const fs::path svg = d / "dibujo.svg";
+    escribe(svg, kDibujo);
+    const engine::Picture p{svg.string(), 640, 600, 1.0};
+    const platform::RasterCache cache(d / "cache");
+    SDL_FreeSurface(platform::rasterize(p, &cache).surface);
+    const fs::path entrada = cache.entry(kDibujo, 640, 600);
+    const std::string bueno = lee(entrada);
+    const platform::Rasterized fresco = platform::rasterize(p);
+    // A bit of the byte at `at` changed (header: magic 0-7, width 8, key 24).
+    const auto cambia = [](std::size_t at) {
+        return [at](std::string e) { return e.replace(at, 1, 1, static_cast<char>(e.at(at) ^ 1)); };
+    };
+    const std::vector<std::pair<const char*, std::function<std::string(std::string)>>> estropeos = {
+        {"empty", [](std::string) { return std::string(); }},
+        {"cut short", [](std::string e) { return e.substr(0, e.size() - 1); }},
+        {"a byte more", [](std::string e) { return e + "x"; }},
+        {"a pixel changed", cambia(bueno.size() / 2)},
+        {"another width", cambia(8)},
+        {"another key", cambia(24)},
+        {"another magic", cambia(0)},
+    };
+    for (const auto& [nombre, estropea] : estropeos) {
+        SCOPED_TRACE(nombre);
+        escribe(entrada, estropea(bueno));
+        EXPECT_FALSE(cache.find(kDibujo, 640, 600).surface);
+        const platform::Rasterized r = platform::rasterize(p, &cache);
+        EXPECT_TRUE(iguales(r.surface, fresco.surface));
+        SDL_FreeSurface(r.surface);
+        EXPECT_EQ(lee(entrada), bueno);  // kept again, whole
+    }
+    SDL_FreeSurface(fresco.surface);
+}
+
+TEST(RasterCache, TheEntriesUnusedLongestGoBeyondItsBudgetAndLeftoverPartsAfterAnHour) {
+    const fs::path d = carpeta_nueva("presupuesto");
+    const std::uintmax_t entrada = 512 * 512 * 4 + 40;
+    const platform::RasterCache cache(d, entrada * 3 + entrada / 2);
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 512, 512, 32, SDL_PIXELFORMAT_ARGB8888);
+    ASSERT_NE(s, nullptr);
+    const platform::Rasterized r{s, false};
+    const auto ahora = fs::file_time_type::clock::now();
+    int edad = 10;
+    for (const char* svg : {"a", "b", "c"}) {
+        cache.keep(svg, 512, 512, r);
+        fs::last_write_time(cache.entry(svg, 512, 512), ahora - std::chrono::minutes(edad--));
+    }
+    escribe(d / "0123456789abcdef.part1-0", "old");
+    fs::last_write_time(d / "0123456789abcdef.part1-0", ahora - std::chrono::hours(2));
+    escribe(d / "0123456789abcdef.part1-1", "recent");
+    const platform::Rasterized a = cache.find("a", 512, 512);  // used: the newest but one
+    ASSERT_NE(a.surface, nullptr);
+    SDL_FreeSurface(a.surface);
+    cache.keep("d", 512, 512, r);
+    EXPECT_TRUE(fs::exists(cache.entry("a", 512, 512)));
+    EXPECT_FALSE(fs::exists(cache.entry("b", 512, 512)));
+    EXPECT_TRUE(fs::exists(cache.entry("c", 512, 512)));
+    EXPECT_TRUE(fs::exists(cache.entry("d", 512, 512)));
+    EXPECT_FALSE(fs::exists(d / "0123456789abcdef.part1-0"));
+    EXPECT_TRUE(fs::exists(d / "0123456789abcdef.part1-1"));
+    SDL_FreeSurface(s);
 }
 
 }  // namespace
