@@ -144,7 +144,10 @@ def header():
       '<radialGradient id="pondg" cx="50%" cy="45%" r="55%">'
       '<stop offset="0" stop-color="#7fd3ef"/><stop offset=".7" stop-color="#5cb7df"/>'
       '<stop offset="1" stop-color="#4a9fcc"/></radialGradient>'
-      '<radialGradient id="vign" gradientUnits="userSpaceOnUse" cx="50%" cy="50%" r="75%">'
+      # r: what 75% of the map made in the rasteriser's floats (VIGN_R), so that the map's
+      # pixels stayed the same; in map units, not %, so that a band of the map rasterised by
+      # itself (its viewBox a band of this one) has the same gradient.
+      '<radialGradient id="vign" gradientUnits="userSpaceOnUse" cx="960" cy="540" r="1168.26807">'
       '<stop offset=".62" stop-color="#2d5a1e" stop-opacity="0"/>'
       '<stop offset="1" stop-color="#2d5a1e" stop-opacity=".28"/></radialGradient>'
       '</defs>')
@@ -643,7 +646,7 @@ def muralla():
     E('</svg>')
     open(sys.argv[2], 'w').write('\n'.join(out) + '\n')
 
-VIGN_R = 0.75 * math.hypot(W, H) / math.sqrt(2)   # the radius 75% stands for
+VIGN_R = 0.75 * math.hypot(W, H) / math.sqrt(2)   # the gradient's radius: 75% of the map
 VIGN_CLEAR = 0.62                                   # the vignette's first stop: clear inside
 
 def vignette():
