@@ -2,9 +2,10 @@
 #pragma once
 // Turning SVG pictures into pixels ahead of need. Rasterising is most of what a screen's first
 // frame would otherwise cost (the battle's took about 0.3 s), so worker threads go through the
-// pictures in the order the game first shows them while the intro and the title play; the
-// renderer takes each one's pixels when it makes its texture, waiting only for a picture a
-// worker has in hand, or rasterising on the spot one that no worker has reached yet.
+// pictures in the order the game first shows them while the intro and the title play, a large
+// one in bands of rows, a band a worker; the renderer takes each one's pixels when it makes its
+// texture, waiting only for a picture a worker has in hand, or rasterising on the spot one that
+// no worker has reached yet. Large pictures are also kept between starts (RasterCache).
 
 #include <SDL.h>
 
@@ -33,17 +34,29 @@ class RasterCache;
 // or reads it from `cache` when kept there (and keeps it there when worth it); throws
 // AssetError naming the file when it cannot be read or is not a picture.
 Rasterized rasterize(const engine::Picture& p, const RasterCache* cache = nullptr);
+// The same, made as `count` bands of rows one after the other, as the workers make a large
+// picture each a band (fewer when a band would be under 64 rows; whole when its root element
+// gives no plain size, see svg_root). The same size, and the same pixels but for a little of the
+// antialiasing of some long edges.
+Rasterized rasterize_in_bands(const engine::Picture& p, int count);
+
+class Bands;
 
 class Rasterizer;
 
 // A screen's pictures rasterised ahead on `workers` threads: its full-screen ones first (the
-// longest to make, and drawn as soon as it shows), then the rest in the order given. Needs no
+// longest to make, and drawn as soon as it shows), then the rest in the order given. With two
+// workers or more, a picture of kBandedPixels or more is made in bands, one a worker. Needs no
 // renderer: it may begin before the window opens. `cache`, when given, outlives the work.
 std::unique_ptr<Rasterizer> prepare_screen(std::vector<const engine::Picture*> pictures, unsigned workers,
                                            const RasterCache* cache = nullptr);
 
 class Rasterizer {
 public:
+    // Pictures this large are made in bands of rows where there are several workers: the
+    // battlefield took a worker alone 110 to 200 ms, and the battle's first frame waited for it.
+    static constexpr long long kBandedPixels = 1024LL * 512;
+
     // Starts `workers` threads (at least one) on `order`; pictures listed twice are done once.
     // `cache`, when given, outlives the rasteriser.
     Rasterizer(std::vector<const engine::Picture*> order, unsigned workers, const RasterCache* cache = nullptr);
@@ -73,19 +86,35 @@ public:
 private:
     enum class State { Pending, InHand, Ready, Taken };
     struct Entry {
+        Entry();
+        Entry(Entry&&) noexcept;
+        ~Entry();
         State state = State::Pending;
         Rasterized r;
-        std::string error;  // the AssetError's message, when rasterising failed
+        std::string error;             // the AssetError's message, when rasterising failed
+        std::unique_ptr<Bands> bands;  // while made in bands
+        int bands_begun = 0, bands_left = 0;
+    };
+    // A turn of work: a picture, or one more band of one being made in bands.
+    struct Job {
+        const engine::Picture* p;
+        bool band;
     };
     void work();
-    // Rasterises the next pending picture, unlocking meanwhile; false when none is left.
+    // Whether the job is still to do.
+    bool open(const Job& job);
+    // Does the next job, unlocking meanwhile; false when none is left.
     bool work_one(std::unique_lock<std::mutex>& lk);
+    // Makes band k of e's picture, unlocking meanwhile; the last band done finishes the picture.
+    void make_band(const engine::Picture& p, Entry& e, int k, std::unique_lock<std::mutex>& lk);
+    void finish(const engine::Picture& p, Entry& e, const Rasterized& r, std::string error);
 
     const RasterCache* cache_;
-    std::vector<const engine::Picture*> order_;
+    int bands_ = 1;  // how many bands a large picture is cut into
+    std::vector<Job> order_;
     std::map<const engine::Picture*, Entry> entries_;
     std::vector<const engine::Picture*> ready_;  // Ready, in order of completion
-    std::size_t next_ = 0;                      // the next picture of order_ a worker looks at
+    std::size_t next_ = 0;                      // the next job of order_ a worker looks at
     std::size_t done_ = 0;
     bool stop_ = false;
     std::mutex mutex_;

@@ -2,12 +2,15 @@
 // Pictures rasterised ahead: the order follows the screens as the game shows them, and what
 // the workers hand over is the same picture, pixel for pixel, whether it was ready, in a
 // worker's hands or not reached yet; a picture that cannot be read fails where it is drawn.
-// Large pictures kept between starts come back pixel for pixel, and a spoilt entry is made anew.
+// A large picture is made in bands, one a worker. Large pictures kept between starts come back
+// pixel for pixel, and a spoilt entry is made anew.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
+#include <optional>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -20,6 +23,7 @@
 #include "engine/templates.hpp"
 #include "platform/raster_cache.hpp"
 #include "platform/rasterizer.hpp"
+#include "platform/svg_bands.hpp"
 
 #include <unistd.h>
 
@@ -77,7 +81,10 @@ TEST(Rasterizer, WhatTheWorkersHandOverIsThePictureItself) {
                 }
                 continue;
             }
-            const platform::Rasterized a = r.take(**it), b = platform::rasterize(**it);
+            // A large picture the workers make in bands, one a worker: as made so here.
+            const bool bandas = workers > 1 && static_cast<long long>((*it)->width * (*it)->raster_scale) * static_cast<long long>((*it)->height * (*it)->raster_scale) >=
+                                                   platform::Rasterizer::kBandedPixels;
+            const platform::Rasterized a = r.take(**it), b = bandas ? platform::rasterize_in_bands(**it, workers) : platform::rasterize(**it);
             EXPECT_TRUE(iguales(a.surface, b.surface)) << (*it)->path;
             EXPECT_EQ(a.opaque, b.opaque) << (*it)->path;
             SDL_FreeSurface(a.surface);
@@ -93,6 +100,76 @@ TEST(Rasterizer, WhatTheWorkersHandOverIsThePictureItself) {
     // Stopped with pictures done and not taken: freed, which the sanitizer build checks.
     platform::Rasterizer sin_tomar(order, 2);
     while (sin_tomar.done() < 3) SDL_Delay(1);
+}
+
+TEST(Rasterizer, ALargePictureMadeInBandsIsTheWholeButForALittleOfTheAntialiasing) {
+    app::Game juego(ATALAYA_ASSETS);
+    const auto order = juego.library.pictures_from("principal");
+    const engine::Picture* mapa = order[en(order, "mapa.svg")];
+    const platform::Rasterized entero = platform::rasterize(*mapa), bandas = platform::rasterize_in_bands(*mapa, 3);
+    ASSERT_EQ(bandas.surface->w, entero.surface->w);
+    ASSERT_EQ(bandas.surface->h, entero.surface->h);
+    EXPECT_EQ(bandas.opaque, entero.opaque);
+    long long distintos = 0, total = 0;
+    int peor = 0;
+    for (int y = 0; y < entero.surface->h; ++y) {
+        const auto* a = static_cast<const Uint8*>(entero.surface->pixels) + y * entero.surface->pitch;
+        const auto* b = static_cast<const Uint8*>(bandas.surface->pixels) + y * bandas.surface->pitch;
+        for (int i = 0; i < entero.surface->w * 4; ++i, ++total) {
+            const int d = std::abs(a[i] - b[i]);
+            distintos += d > 0;
+            peor = std::max(peor, d);
+        }
+    }
+    // Measured: 49,255 of 8.3 million, none by more than 52.
+    EXPECT_LT(distintos, total / 100);
+    EXPECT_LE(peor, 64);
+    SDL_FreeSurface(entero.surface);
+    SDL_FreeSurface(bandas.surface);
+}
+
+TEST(SvgBands, TheRootIsCutOnlyWhereItsSizeIsPlain) {
+    struct Caso {
+        const char* svg;
+        bool cortable;
+        double w, h, vx, vy, vw, vh;
+    };
+    const Caso casos[] = {
+        {"<svg xmlns='http://www.w3.org/2000/svg' width='100' height='50'><rect/></svg>", true, 100, 50, 0, 0, 100, 50},
+        {"\xEF\xBB\xBF<?xml version='1.0'?>\n<!-- a <svg> -->\n<!DOCTYPE svg>\n<svg\n viewBox=\"10,20 200 100\" width=\"100px\" height=\"50\">x</svg>",
+         true, 100, 50, 10, 20, 200, 100},
+        {"<svg viewBox='0 0 30 60'>x</svg>", true, 30, 60, 0, 0, 30, 60},
+        {"<svg width='100%' height='50'>x</svg>", false, 0, 0, 0, 0, 0, 0},
+        {"<svg width='100' height='50mm'>x</svg>", false, 0, 0, 0, 0, 0, 0},
+        {"<svg width='100' height='50' preserveAspectRatio='xMinYMin'>x</svg>", false, 0, 0, 0, 0, 0, 0},
+        {"<svg width='100' height='50' viewBox='0 0 100 60'>x</svg>", false, 0, 0, 0, 0, 0, 0},
+        {"<svg width='100'>x</svg>", false, 0, 0, 0, 0, 0, 0},
+        {"<svg>x</svg>", false, 0, 0, 0, 0, 0, 0},
+        {"<svg width='100' height='50'/>", false, 0, 0, 0, 0, 0, 0},
+        {"<svgx width='100' height='50'>x</svgx>", false, 0, 0, 0, 0, 0, 0},
+        {"<!DOCTYPE svg [<!ENTITY a 'b'>]><svg width='100' height='50'>x</svg>", false, 0, 0, 0, 0, 0, 0},
+        {"<svg width='100' height='50>x</svg>", false, 0, 0, 0, 0, 0, 0},
+        {"<g/><svg width='100' height='50'>x</svg>", false, 0, 0, 0, 0, 0, 0},
+        {"", false, 0, 0, 0, 0, 0, 0},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.svg);
+        const std::optional<platform::SvgRoot> r = platform::svg_root(c.svg);
+        ASSERT_EQ(r.has_value(), c.cortable);
+        if (!r) continue;
+        EXPECT_EQ(r->width, c.w);
+        EXPECT_EQ(r->height, c.h);
+        EXPECT_EQ(r->view_x, c.vx);
+        EXPECT_EQ(r->view_y, c.vy);
+        EXPECT_EQ(r->view_w, c.vw);
+        EXPECT_EQ(r->view_h, c.vh);
+    }
+    // Rows 10 to 20 of 40: the second quarter, what comes before and after the root as it was.
+    const std::string svg = "<?xml version='1.0'?><svg xmlns='http://www.w3.org/2000/svg' viewBox='0 8 100 50' width='200' height='100' id=\"a\"><rect/></svg>\n";
+    const std::optional<platform::SvgRoot> r = platform::svg_root(svg);
+    ASSERT_TRUE(r);
+    EXPECT_EQ(platform::svg_band(svg, *r, 10, 20, 40),
+              "<?xml version='1.0'?><svg xmlns='http://www.w3.org/2000/svg' id=\"a\" width=\"200\" height=\"25\" viewBox=\"0 20.5 100 12.5\"><rect/></svg>\n");
 }
 
 namespace fs = std::filesystem;
