@@ -360,6 +360,8 @@ public:
         __builtin_prefetch(&tree_);
     }
     void prefetch_placement() const { __builtin_prefetch(&position_, 1); }
+    // The line of the id, the tree and the switches, and of the first fields a class declares.
+    void prefetch_tree_line() const { __builtin_prefetch(&tree_); }
     // What a node's fixed step reads beyond its own fields (a walker's next corners, say),
     // asked for once the node itself has come; nothing unless a class says.
     virtual void prefetch_step() const {}
@@ -375,7 +377,10 @@ private:
     void enter_tree(SceneTree* t);
     void leave_tree();
     std::unique_ptr<Node> detach_child(Node* child);
-    void moved() { moved_ = move_clock_; }
+    void moved() {
+        moved_ = move_clock_;
+        tell_body();
+    }
     static inline constinit std::uint64_t move_clock_ = 1;
     static inline constinit std::uint64_t visibility_changes_ = 0;
     static inline constinit std::uint64_t frees_asked_ = 0;
@@ -417,6 +422,15 @@ private:
     PauseMode pause_mode_ = PauseMode::Inherit;
     bool holds_slot_ = true;
     std::uint8_t class_mark_ = 0;
+    bool tells_body_ = false;  // a shape of a body's: its placement is the body's concern too
+
+protected:
+    // A shape of a body's tells the body that its placement, kind or size changed.
+    void tell_body() {
+        if (tells_body_) body_shapes_changed();
+    }
+    void set_tells_body(bool on) { tells_body_ = on; }
+    void body_shapes_changed();
 };
 
 // What tells that a node's children are the ones they were, in the same order, and none of

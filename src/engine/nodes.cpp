@@ -207,10 +207,24 @@ std::vector<Shape*>* Shape::list() {
 
 void Shape::ready() {
     if (auto* l = list()) l->push_back(this);
+    if (Body* b = parent()->as_body()) {
+        set_tells_body(true);
+        b->forget_shape_bound();
+    }
 }
 
 void Shape::exiting_tree() {
     if (auto* l = list()) std::erase(*l, this);
+    if (parent() && parent()->as_body()) {
+        body_shapes_changed();
+        set_tells_body(false);
+    }
+}
+
+void Node::body_shapes_changed() {
+    if (parent_) {
+        if (const Body* b = parent_->as_body()) b->forget_shape_bound();
+    }
 }
 
 // --- Area ---

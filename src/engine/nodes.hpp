@@ -148,15 +148,32 @@ class Shape : public Node {
 public:
     using Node::Node;
     enum class Kind { Circle, Rect };
-    Kind kind = Kind::Circle;
 
 private:
-    // Beside the kind, in the line the overlap pass reads of every shape at every step.
+    // In the line the overlap pass reads of every shape at every step.
+    Kind kind_ = Kind::Circle;
     bool disabled_ = false;
+    double radius_ = 10.0;
+    Vec2 size_{20.0, 20.0};
 
 public:
-    double radius = 10.0;
-    Vec2 size{20.0, 20.0};
+    // The kind and the size. A body hears of every change, as of its shapes' placement
+    // (Body::shape_bound).
+    Kind kind() const { return kind_; }
+    double radius() const { return radius_; }
+    Vec2 size() const { return size_; }
+    void set_kind(Kind k) {
+        kind_ = k;
+        tell_body();
+    }
+    void set_radius(double r) {
+        radius_ = r;
+        tell_body();
+    }
+    void set_size(Vec2 s) {
+        size_ = s;
+        tell_body();
+    }
     bool disabled() const { return disabled_; }
     void set_disabled(bool d) { disabled_ = d; }
     void ready() override;           // joins its body's or area's shape list
@@ -219,10 +236,24 @@ public:
         }
     }
 
+    // A number that an asker works out of the shapes (say, a bound of how far they reach from
+    // the body, for a walk over a crowd that asks whether a point lies surely out of every
+    // body's reach), kept with the body until one of its shapes comes or goes, or changes its
+    // placement, kind or size. It sits in the line of the body's shapes and layer.
+    bool has_shape_bound() const { return bound_kept_; }
+    float shape_bound() const { return bound_; }
+    void keep_shape_bound(float b) const {
+        bound_ = b;
+        bound_kept_ = true;
+    }
+    void forget_shape_bound() const { bound_kept_ = false; }
+
 private:
     friend class Shape;
     friend class OverlapPass;
     bool static_mode_ = false;
+    mutable bool bound_kept_ = false;
+    mutable float bound_ = 0.0f;
     std::vector<Shape*> shapes_;  // its direct Shape children in the tree
 };
 

@@ -85,26 +85,26 @@ Transform placement(const Node& n, AtOrigin& at) {
 // any of its ancestors has moved since (and its kind and size are the same): the same numbers
 // as placing it again, as they come from the same fields by the same sums.
 void place(const Shape& s, int owner, AtOrigin& at, WorldShape& w) {
-    w.kind = s.kind;
+    w.kind = s.kind();
     w.owner = owner;
     Shape::Placed& memo = s.placed;
     const std::uint64_t moved = memo.at ? s.moved_since(memo.at) : 0;  // 0: nothing moved since the copy
-    if (memo.at && !moved && memo.kind == s.kind && memo.radius == s.radius && memo.size == s.size) {
+    if (memo.at && !moved && memo.kind == s.kind() && memo.radius == s.radius() && memo.size == s.size()) {
         static_cast<PlacedShape&>(w) = memo.where;
         return;
     }
     const Transform t = placement(s, at);
     w.center = t.origin();
-    if (s.kind == Shape::Kind::Circle) {
+    if (s.kind() == Shape::Kind::Circle) {
         w.ax = w.ay = Vec2{};
-        w.radius = s.radius * t.mean_scale();
+        w.radius = s.radius() * t.mean_scale();
         w.min_x = w.center.x - w.radius;
         w.max_x = w.center.x + w.radius;
         w.min_y = w.center.y - w.radius;
         w.max_y = w.center.y + w.radius;
     } else {
-        w.ax = t.apply_vector({s.size.x * 0.5, 0.0});
-        w.ay = t.apply_vector({0.0, s.size.y * 0.5});
+        w.ax = t.apply_vector({s.size().x * 0.5, 0.0});
+        w.ay = t.apply_vector({0.0, s.size().y * 0.5});
         const double ex = std::abs(w.ax.x) + std::abs(w.ay.x);
         const double ey = std::abs(w.ax.y) + std::abs(w.ay.y);
         w.min_x = w.center.x - ex;
@@ -114,7 +114,7 @@ void place(const Shape& s, int owner, AtOrigin& at, WorldShape& w) {
     }
     // A copy is kept of a shape that stood still over the last step: one that moves at every
     // step would only pay for making it.
-    if (moved + 1 < at.now) memo = {w, at.now, s.kind, s.radius, s.size};
+    if (moved + 1 < at.now) memo = {w, at.now, s.kind(), s.radius(), s.size()};
 }
 
 double project(const WorldShape& r, Vec2 n) { return std::abs(r.ax.dot(n)) + std::abs(r.ay.dot(n)); }
@@ -504,7 +504,7 @@ void OverlapPass::State::place_bodies(const SceneTree& tree, const std::vector<B
                 if (sh->disabled() || sh->is_queued_for_deletion()) continue;
                 Item it;
                 it.owner = bi;
-                if (sh->kind == Shape::Kind::Circle) {
+                if (sh->kind() == Shape::Kind::Circle) {
                     place(*sh, bi, at_origin, w);
                     it.x = w.center.x;
                     it.y = w.center.y;

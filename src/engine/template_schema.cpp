@@ -280,9 +280,9 @@ std::vector<PropertyRow> area_rows() {
 
 std::vector<PropertyRow> shape_rows() {
     return {row<Shape>({"radius", "size"}, read_extent, [](Shape& s, const Extent& e) {
-        s.kind = e.kind;
-        s.radius = e.radius;
-        s.size = e.size;
+        s.set_kind(e.kind);
+        s.set_radius(e.radius);
+        s.set_size(e.size);
     })};
 }
 

@@ -22,7 +22,7 @@ struct Escena {
     Escena() {
         area = tree.root().add(std::make_unique<Area>("zona"));
         auto s = std::make_unique<Shape>("forma");
-        s->radius = 50;
+        s->set_radius(50);
         area->add(std::move(s));
         area->on_enter.push_back([this](Body* b) { log.push_back("enter " + b->name() + (b->in_tree() ? "" : " (gone)")); });
         area->on_exit.push_back([this](Body* b) { log.push_back("exit " + b->name() + (b->in_tree() ? "" : " (gone)")); });
@@ -32,7 +32,7 @@ struct Escena {
         b->set_layer(layer);
         b->set_position(at);
         auto s = std::make_unique<Shape>("forma");
-        s->radius = 10;
+        s->set_radius(10);
         b->add(std::move(s));
         return tree.root().add(std::move(b));
     }
@@ -61,8 +61,8 @@ TEST(Areas, ABodyWithTwoShapesLeavesOnlyWhenTheLastPairParts) {
     Escena e;
     Body* b = e.cuerpo("b", {0, 0});
     auto s2 = std::make_unique<Shape>("segunda");
-    s2->kind = Shape::Kind::Rect;
-    s2->size = {20, 20};
+    s2->set_kind(Shape::Kind::Rect);
+    s2->set_size({20, 20});
     s2->set_position({40, 0});
     Shape* second = b->add(std::move(s2));
     e.step();
@@ -105,8 +105,8 @@ TEST(Areas, MaskSelectsLayersAndRectanglesTurnWithTheirNode) {
     auto barra = std::make_unique<Body>("barra");
     barra->set_layer(2);
     auto s = std::make_unique<Shape>("forma");
-    s->kind = Shape::Kind::Rect;
-    s->size = {200, 10};
+    s->set_kind(Shape::Kind::Rect);
+    s->set_size({200, 10});
     barra->add(std::move(s));
     barra->set_position({0, 100});  // lying flat it misses the circle of radius 50
     Body* br = e.tree.root().add(std::move(barra));
@@ -124,7 +124,7 @@ TEST(Areas, WhatStoodStillIsSeenAgainOnceAnythingAboveItMovesOrItsShapeChanges) 
     Node* fuerte = e.tree.root().add(std::make_unique<Node>("fuerte"));
     Area* zona = fuerte->add(std::make_unique<Area>("torre"));
     auto s = std::make_unique<Shape>("alcance");
-    s->radius = 20;
+    s->set_radius(20);
     Shape* alcance = zona->add(std::move(s));
     std::vector<std::string> log;
     zona->on_enter.push_back([&](Body* b) { log.push_back("enter " + b->name()); });
@@ -133,7 +133,7 @@ TEST(Areas, WhatStoodStillIsSeenAgainOnceAnythingAboveItMovesOrItsShapeChanges) 
     grupo->set_position({300, 0});
     auto b = std::make_unique<Body>("b");
     auto f = std::make_unique<Shape>("forma");
-    f->radius = 10;
+    f->set_radius(10);
     b->add(std::move(f));
     grupo->add(std::move(b));
     const auto quieto = [&] {
@@ -143,7 +143,7 @@ TEST(Areas, WhatStoodStillIsSeenAgainOnceAnythingAboveItMovesOrItsShapeChanges) 
     EXPECT_TRUE(log.empty());
     fuerte->set_position({280, 0});  // the area's grandparent: 20 <= 20 + 10
     quieto();
-    alcance->radius = 5;  // nothing moved, the shape shrank: 20 > 5 + 10
+    alcance->set_radius(5);  // nothing moved, the shape shrank: 20 > 5 + 10
     quieto();
     grupo->set_property(Property::PositionX, 290.0);  // the body's parent, as a template sets it
     quieto();
@@ -192,7 +192,7 @@ TEST_P(AreasInACrowd, AgreeWithEveryPairTestedInACrowdThatMovesFar) {
     std::vector<std::string> log, esperado;
     auto circulo = [&](Node& en, const char* name, int radio, Vec2 at) {
         auto s = std::make_unique<Shape>(name);
-        s->radius = radio;
+        s->set_radius(radio);
         s->set_position(at);
         return en.add(std::move(s));
     };
@@ -237,7 +237,7 @@ TEST_P(AreasInACrowd, AgreeWithEveryPairTestedInACrowdThatMovesFar) {
             for (const Shape* sb : b.shapes()) {
                 if (sa->disabled() || sb->disabled()) continue;
                 const Vec2 d = centro(*sa) - centro(*sb);
-                const double r = sa->radius + sb->radius;
+                const double r = sa->radius() + sb->radius();
                 if (d.x * d.x + d.y * d.y <= r * r) return true;
             }
         }
@@ -261,7 +261,7 @@ TEST_P(AreasInACrowd, AgreeWithEveryPairTestedInACrowdThatMovesFar) {
         for (Zona& z : zonas) {
             if (entre(0, 60) == 0) z.area->set_monitoring(!z.area->monitoring());
             if (entre(0, 90) == 0) z.area->set_mask(capas[entre(0, 5)]);
-            if (GetParam().mueven > 3 && entre(0, 50) == 0) z.area->shapes().front()->radius = entre(20, 300);
+            if (GetParam().mueven > 3 && entre(0, 50) == 0) z.area->shapes().front()->set_radius(entre(20, 300));
         }
         if (paso % 50 == 25) nuevo_cuerpo();
         // Areas come and go: a newcomer is looked at after those before it; one that goes,

@@ -85,29 +85,34 @@ TEST_F(Marcador, AnAttackerUnderThePointerShowsItsNameHealthArmourAndBounty) {
     EXPECT_FALSE(ficha());
 }
 
-// A body that grows where it stands is found at its new size at the next frame, however
-// it grows: a larger circle, a scaled circle or a scaled unit.
+// A body that grows where it stands is found at its new size at the next frame, however it
+// grows: a larger circle, its circle moved to the pointer, a scaled circle or a scaled unit.
+// The pointer stands beyond the bound of its reach that the walk keeps of each unit, so that
+// a bound kept past the change would pass the unit by.
 TEST_F(Marcador, ABodyThatGrowsInPlaceIsFoundAtItsNewSize) {
     const struct {
         const char* como;
-        void (*crece)(atalaya::atacante&, engine::Shape&);
+        void (*crece)(atalaya::atacante&, engine::Shape&, Vec2);
     } casos[] = {
-        {"radius", [](atalaya::atacante&, engine::Shape& f) { f.radius *= 3; }},
-        {"circle's scale", [](atalaya::atacante&, engine::Shape& f) { f.set_scale(f.scale() * 3); }},
-        {"unit's scale", [](atalaya::atacante& a, engine::Shape&) { a.set_scale(a.scale() * 3); }},
+        {"radius", [](atalaya::atacante&, engine::Shape& f, Vec2) { f.set_radius(f.radius() * 40); }},
+        {"circle's place", [](atalaya::atacante& a, engine::Shape& f, Vec2 p) { f.set_position(a.global_transform().inverse().apply(p)); }},
+        {"circle's scale", [](atalaya::atacante&, engine::Shape& f, Vec2) { f.set_scale(f.scale() * 40); }},
+        {"unit's scale", [](atalaya::atacante& a, engine::Shape&, Vec2) { a.set_scale(a.scale() * 40); }},
     };
+    const auto suma = [](Vec2 v) { return std::abs(v.x) + std::abs(v.y); };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.como);
         m.despeja();
         auto& a = quieto("raso1", {900, 300});
         auto& forma = *a.find_as<engine::Shape>("forma");
-        // Out of reach on the circle's own axis, far enough for the walk's first test to pass
-        // it by, yet within three times the reach.
-        const Vec2 lejos = forma.global_transform().apply({2.75 * forma.radius * atalaya::marcador::AGARRE, 0});
-        puntero(lejos);
-        puntero(lejos);
+        // Out of reach on the unit's level, half as far again as the most its circle can reach
+        // under any turn of the unit and the circle.
+        const double lejano = suma(a.scale()) * (suma(forma.scale()) * forma.radius() * atalaya::marcador::AGARRE + suma(forma.position()));
+        const Vec2 p = a.global_position() + Vec2{1.5 * lejano, 0};
+        puntero(p);
+        puntero(p);
         EXPECT_FALSE(ficha());
-        c.crece(a, forma);
+        c.crece(a, forma, p);
         m.frames(1);
         EXPECT_TRUE(ficha());
     }
@@ -164,7 +169,7 @@ TEST_F(Marcador, AnAttackerIsFoundUpToTheEdgeOfItsReach) {
         m.frames(1);
         const auto* forma = a.find_as<engine::Shape>("forma");
         const engine::Transform t = forma->global_transform();
-        const double alcance = forma->radius * atalaya::marcador::AGARRE;
+        const double alcance = forma->radius() * atalaya::marcador::AGARRE;
         puntero(t.apply({alcance * 0.999, 0}));
         EXPECT_TRUE(ficha()) << "just within";
         puntero(t.apply({0, -alcance * 0.999}));

@@ -160,7 +160,7 @@ void avisos::alcances() {
         bool encima = casa && d->sucasucha.get() == casa;
         if (!casa) {
             const auto* forma = d->find_as<engine::Shape>("forma");
-            const double r = forma ? forma->radius * std::abs(d->scale().x) + TOQUE : TOQUE * 3;
+            const double r = forma ? forma->radius() * std::abs(d->scale().x) + TOQUE : TOQUE * 3;
             encima = ((forma ? forma->global_position() : d->global_position()) - p).length() <= r;
         }
         if (!encima) continue;

@@ -32,8 +32,8 @@ double radio_contacto(const Node& probe) {
         if (!area) continue;
         double r = 0;
         for (const auto& c : area->children()) {
-            if (auto* s = dynamic_cast<const engine::Shape*>(c.get()); s && s->kind == engine::Shape::Kind::Circle) {
-                r = std::max(r, s->radius * escala * area->scale().x);
+            if (auto* s = dynamic_cast<const engine::Shape*>(c.get()); s && s->kind() == engine::Shape::Kind::Circle) {
+                r = std::max(r, s->radius() * escala * area->scale().x);
             }
         }
         return r;

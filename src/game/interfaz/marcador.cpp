@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <typeinfo>
 
 #include "engine/scene_tree.hpp"
@@ -90,43 +91,51 @@ bool marcador::es_atacante(const Node& n) const {
 
 namespace {
 
-// How many units ahead the walk over the field asks for each stage of a unit's memory.
+// How many units ahead the walk over the field asks for each unit's memory.
 constexpr std::size_t kAdelanto = 8;
 // From how many units on the field the walk asks for their memory ahead.
 constexpr std::size_t kMultitud = 64;
-// Room for the units between the second stage and the test.
-constexpr std::size_t kAnillo = 32;
-static_assert(kAnillo > 2 * kAdelanto);
 
 // No vector grows more under a node's own turn and scale than |x| + |y| of its scale, which
 // is no less than the norm of either axis; a sum and no square root.
 double crece(const Node& n) { return std::abs(n.scale().x) + std::abs(n.scale().y); }
 
+// How far the circles among the shapes of `a` reach from it in its own frame, unscaled by it:
+// at most |A_f| (reach + |offset|) for each, with the bound of the shape's own scale and turn
+// (|offset| taken as |x| + |y|, which is no less), the largest of them, rounded up to a
+// float. NaN when it cannot tell (a zero scale, or a size that is not finite), which no
+// comparison passes. It changes only when a shape does, so the body keeps it: a crowd's walk
+// then reads two lines of each unit, not its shapes.
+float alcance(const unidad& a, double agarre) {
+    if (a.has_shape_bound()) return a.shape_bound();
+    double mayor = 0.0;
+    bool sabe = true;
+    for (const engine::Shape* f : a.shapes()) {
+        if (f->kind() != engine::Shape::Kind::Circle) continue;
+        if (f->scale().x == 0.0 || f->scale().y == 0.0) sabe = false;
+        const Vec2 desvio = f->position();
+        const double r = crece(*f) * f->radius() * agarre + std::abs(desvio.x) + std::abs(desvio.y);
+        if (!std::isfinite(r)) sabe = false;
+        mayor = std::max(mayor, r);
+    }
+    float b = sabe ? static_cast<float>(mayor) : std::numeric_limits<float>::quiet_NaN();
+    if (sabe && static_cast<double>(b) < mayor) b = std::nextafter(b, std::numeric_limits<float>::infinity());
+    a.keep_shape_bound(b);
+    return b;
+}
+
 // Whether every circle among the shapes of `a` lies surely too far from `q` (the pointer in
 // the frame `a` stands in) to take it, whatever the rounding of the exact test: a point
-// within a circle's reach lies at most |A_a| (|A_f| reach + |offset|) from the unit, with
-// the bounds of the unit's and the shape's own scale and turn (|offset| taken as |x| + |y|,
-// which is no less). False whenever it cannot tell: a zero scale, or a size that is not
-// finite, which no comparison below passes.
-// `suma` is 1 + |q.x| + |q.y|, the part of the slack that is the pointer's.
+// within a circle's reach lies at most |A_a| alcance() from the unit. False whenever it cannot
+// tell. `suma` is 1 + |q.x| + |q.y|, the part of the slack that is the pointer's.
 bool lejos(const unidad& a, Vec2 q, double suma, double agarre) {
     if (a.scale().x == 0.0 || a.scale().y == 0.0) return false;
-    const double la = crece(a);
     // Squares, and a slack of sums of sizes: no hypot for the many units far away.
     const Vec2 o = a.position();
     const double holgura = 1e-6 * (suma + std::abs(o.x) + std::abs(o.y));
     const Vec2 d = q - o;
-    const double d2 = d.x * d.x + d.y * d.y;
-    for (const engine::Shape* f : a.shapes()) {
-        if (f->kind != engine::Shape::Kind::Circle) continue;
-        if (f->scale().x == 0.0 || f->scale().y == 0.0) return false;
-        const double lf = crece(*f);
-        const Vec2 desvio = f->position();
-        const double alcance = la * (lf * f->radius * agarre + std::abs(desvio.x) + std::abs(desvio.y));
-        const double lindero = alcance * (1.0 + 1e-6) + holgura;
-        if (!(d2 > lindero * lindero)) return false;
-    }
-    return true;
+    const double lindero = crece(a) * static_cast<double>(alcance(a, agarre)) * (1.0 + 1e-6) + holgura;
+    return d.x * d.x + d.y * d.y > lindero * lindero;
 }
 
 }  // namespace
@@ -144,53 +153,34 @@ atacante* marcador::atacante_en(Vec2 p) const {
     const double det = marco_.det;
     const bool rapido = std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(det) && std::abs(det) > 1e-6 && std::abs(det) < 1e6;
     const Vec2 q = rapido ? marco_.inversa.apply(p) : Vec2{};
-    // A crowd's units are far larger than the caches: their memory is asked for ahead of
-    // their turn, the node, then its list of shapes, then the shapes. A few dozen units are
-    // in the caches already.
     const auto& hijos = campo->children();
     const std::size_t n = hijos.size();
     const double suma = 1.0 + std::abs(q.x) + std::abs(q.y);
-    // The exact test of a unit not surely far from the pointer.
-    auto prueba = [&](Node* c) {
-        atacante* a = es_atacante(*c) ? static_cast<atacante*>(c) : nullptr;
-        if (!a || !esc_->en_pie(a)) return;
+    // Far from the pointer first, the cheapest test for the many units away from it; the
+    // exact test for the others. A crowd's units are far larger than the caches: the two lines
+    // the first test reads of each (its placement; its kind, shapes and their bound) are asked
+    // for ahead of its turn. A few dozen units are in the caches already.
+    const bool multitud = n > kMultitud;
+    for (std::size_t i = 0; i < n; ++i) {
+        if (multitud && i + kAdelanto < n) {
+            hijos[i + kAdelanto]->prefetch_tree_line();
+            hijos[i + kAdelanto]->prefetch_placement();
+        }
+        const unidad* u = unidad_de(hijos[i].get());
+        if (!u || (rapido && lejos(*u, q, suma, AGARRE))) continue;
+        atacante* a = es_atacante(*u) ? static_cast<atacante*>(hijos[i].get()) : nullptr;
+        if (!a || !esc_->en_pie(a)) continue;
         // Its "forma", a shape of the body's own: one of the shapes it lists.
         const Node* f = a->child_named("forma");
         const engine::Shape* forma = nullptr;
         for (const engine::Shape* s : a->shapes()) {
             if (s == f) forma = s;
         }
-        if (!forma || forma->kind != engine::Shape::Kind::Circle) return;
+        if (!forma || forma->kind() != engine::Shape::Kind::Circle) continue;
         // Within its body's circle, in the body's own frame.
         const Vec2 local = forma->global_transform().inverse().apply(p);
-        if (local.length() > forma->radius * AGARRE) return;
+        if (local.length() > forma->radius() * AGARRE) continue;
         if (!arriba || a->position().y >= arriba->position().y) arriba = a;  // the lower one is drawn on top
-    };
-    // Far from the pointer first, the cheapest test for the many units away from it.
-    if (n <= kMultitud) {
-        for (const auto& c : hijos) {
-            const unidad* u = unidad_de(c.get());
-            if (u && !(rapido && lejos(*u, q, suma, AGARRE))) prueba(c.get());
-        }
-        return arriba;
-    }
-    // The units told apart at the second stage, for the last one and the test.
-    const unidad* anillo[kAnillo] = {};
-    for (std::size_t i = 0; i < n; ++i) {
-        if (i + 3 * kAdelanto < n) {
-            hijos[i + 3 * kAdelanto]->prefetch();
-            hijos[i + 3 * kAdelanto]->prefetch_placement();
-        }
-        if (i + 2 * kAdelanto < n) {
-            const unidad* v = unidad_de(hijos[i + 2 * kAdelanto].get());
-            anillo[(i + 2 * kAdelanto) % kAnillo] = v;
-            if (v) v->prefetch_shape_list();
-        }
-        if (i + kAdelanto < n) {
-            if (const unidad* v = anillo[(i + kAdelanto) % kAnillo]) v->prefetch_shapes();
-        }
-        const unidad* u = i >= 2 * kAdelanto ? anillo[i % kAnillo] : unidad_de(hijos[i].get());
-        if (u && !(rapido && lejos(*u, q, suma, AGARRE))) prueba(hijos[i].get());
     }
     return arriba;
 }
