@@ -207,7 +207,7 @@ std::vector<Shape*>* Shape::list() {
 
 void Shape::ready() {
     if (auto* l = list()) l->push_back(this);
-    if (Body* b = parent()->as_body()) {
+    if (Body* b = parent() ? parent()->as_body() : nullptr) {
         set_tells_body(true);
         b->forget_shape_bound();
     }
