@@ -119,7 +119,7 @@ def cpu_entre(muestras, t0, t1):
     dentro = [(ts, cpu) for (ts, _, cpu) in muestras if t0 <= ts <= t1]
     if len(dentro) < 2 or dentro[-1][0] == dentro[0][0]:
         return "–"
-    return f"{100 * (dentro[-1][1] - dentro[0][1]) / ((dentro[-1][0] - dentro[0][0]) / 1000):.0f}"
+    return f"{100 * (dentro[-1][1] - dentro[0][1]) / ((dentro[-1][0] - dentro[0][0]) / 1000):.1f}"
 
 
 def main():
