@@ -104,9 +104,11 @@ double crece(const Node& n) { return std::abs(n.scale().x) + std::abs(n.scale().
 // at most |A_f| (reach + |offset|) for each, with the bound of the shape's own scale and turn
 // (|offset| taken as |x| + |y|, which is no less), the largest of them, rounded up to a
 // float. NaN when it cannot tell (a zero scale, or a size that is not finite), which no
-// comparison passes. It changes only when a shape does, so the body keeps it: a crowd's walk
-// then reads two lines of each unit, not its shapes.
-float alcance(const unidad& a, double agarre) {
+// comparison passes. It changes only when a shape does, so the body keeps it (the card is
+// the one asker, always with AGARRE): a crowd's walk then reads two lines of each unit, not
+// its shapes.
+float alcance(const unidad& a) {
+    constexpr double agarre = marcador::AGARRE;
     if (a.has_shape_bound()) return a.shape_bound();
     double mayor = 0.0;
     bool sabe = true;
@@ -128,13 +130,13 @@ float alcance(const unidad& a, double agarre) {
 // the frame `a` stands in) to take it, whatever the rounding of the exact test: a point
 // within a circle's reach lies at most |A_a| alcance() from the unit. False whenever it cannot
 // tell. `suma` is 1 + |q.x| + |q.y|, the part of the slack that is the pointer's.
-bool lejos(const unidad& a, Vec2 q, double suma, double agarre) {
+bool lejos(const unidad& a, Vec2 q, double suma) {
     if (a.scale().x == 0.0 || a.scale().y == 0.0) return false;
     // Squares, and a slack of sums of sizes: no hypot for the many units far away.
     const Vec2 o = a.position();
     const double holgura = 1e-6 * (suma + std::abs(o.x) + std::abs(o.y));
     const Vec2 d = q - o;
-    const double lindero = crece(a) * static_cast<double>(alcance(a, agarre)) * (1.0 + 1e-6) + holgura;
+    const double lindero = crece(a) * static_cast<double>(alcance(a)) * (1.0 + 1e-6) + holgura;
     return d.x * d.x + d.y * d.y > lindero * lindero;
 }
 
@@ -167,7 +169,7 @@ atacante* marcador::atacante_en(Vec2 p) const {
             hijos[i + kAdelanto]->prefetch_placement();
         }
         const unidad* u = unidad_de(hijos[i].get());
-        if (!u || (rapido && lejos(*u, q, suma, AGARRE))) continue;
+        if (!u || (rapido && lejos(*u, q, suma))) continue;
         atacante* a = es_atacante(*u) ? static_cast<atacante*>(hijos[i].get()) : nullptr;
         if (!a || !esc_->en_pie(a)) continue;
         // Its "forma", a shape of the body's own: one of the shapes it lists.
