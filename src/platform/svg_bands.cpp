@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/svg_bands.hpp"
 
-#include <charconv>
 #include <cmath>
-#include <cstring>
-#include <system_error>
+#include <iomanip>
+#include <locale>
+#include <sstream>
 
 namespace platform {
 
@@ -38,33 +38,43 @@ std::size_t past_prolog(std::string_view s) {
     }
 }
 
+// A number, all of `v`, read as SVG writes it whatever the locale (the browser's libc++ has no
+// from_chars for doubles).
+bool plain_number(std::string_view v, double& out) {
+    if (v.empty() || space(v.front()) || v.front() == '+') return false;
+    std::istringstream in{std::string(v)};
+    in.imbue(std::locale::classic());
+    in >> out;
+    return in && in.peek() == std::char_traits<char>::eof() && std::isfinite(out);
+}
+
 // A plain number, all of `v` but for white space around it and a "px" after it.
 bool length(std::string_view v, double& out) {
     while (!v.empty() && space(v.front())) v.remove_prefix(1);
     while (!v.empty() && space(v.back())) v.remove_suffix(1);
     if (v.ends_with("px")) v.remove_suffix(2);
-    const auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), out);
-    return ec == std::errc() && end == v.data() + v.size() && std::isfinite(out);
+    return plain_number(v, out);
 }
 
 // Four numbers apart by white space or commas.
 bool view_box(std::string_view v, double (&out)[4]) {
-    const char* p = v.data();
-    const char* const e = v.data() + v.size();
+    std::size_t i = 0;
     for (double& n : out) {
-        while (p < e && (space(*p) || *p == ',')) ++p;
-        const auto [end, ec] = std::from_chars(p, e, n);
-        if (ec != std::errc() || !std::isfinite(n)) return false;
-        p = end;
+        while (i < v.size() && (space(v[i]) || v[i] == ',')) ++i;
+        const std::size_t from = i;
+        while (i < v.size() && !space(v[i]) && v[i] != ',') ++i;
+        if (!plain_number(v.substr(from, i - from), n)) return false;
     }
-    while (p < e && (space(*p) || *p == ',')) ++p;
-    return p == e;
+    while (i < v.size() && (space(v[i]) || v[i] == ',')) ++i;
+    return i == v.size();
 }
 
+// Exact: read back, it is the same double.
 std::string number(double v) {
-    char b[32];
-    const auto [end, ec] = std::to_chars(b, b + sizeof b, v);
-    return ec == std::errc() ? std::string(b, end) : std::string("0");
+    std::ostringstream out;
+    out.imbue(std::locale::classic());
+    out << std::setprecision(17) << v;
+    return out.str();
 }
 
 }  // namespace
