@@ -235,6 +235,27 @@ void Rasterizer::work_here(Uint64 until) {
     }
 }
 
+Rasterizer::Plan Rasterizer::plan_for(const engine::Picture& p) const {
+    Plan plan;
+    if (bands_ > 1 && static_cast<long long>(raster_width(p)) * raster_height(p) >= kBandedPixels) {
+        // Large: in bands, one a worker, unless kept from the last start.
+        const std::string svg = read_file(p);
+        if (cache_) plan.r = cache_->find(svg, raster_width(p), raster_height(p));
+        if (!plan.r.surface) plan.bands = Bands::make(p, svg, bands_);
+        if (!plan.r.surface && !plan.bands) plan.r = rasterize_and_keep(p, svg, cache_);
+    } else {
+        plan.r = rasterize(p, cache_);
+    }
+    return plan;
+}
+
+Rasterized Rasterizer::make_here(const engine::Picture& p) const {
+    Plan plan = plan_for(p);
+    if (!plan.bands) return plan.r;
+    for (int k = 0; k < plan.bands->count(); ++k) plan.bands->rasterize(k);
+    return plan.bands->finish(cache_);
+}
+
 bool Rasterizer::open(const Job& job) {
     const Entry& e = entries_[job.p];
     return job.band ? e.bands && e.bands_begun < e.bands->count() : e.state == State::Pending;
@@ -255,15 +276,9 @@ bool Rasterizer::work_one(std::unique_lock<std::mutex>& lk) {
     std::string error;
     std::unique_ptr<Bands> bands;
     try {
-        if (bands_ > 1 && static_cast<long long>(raster_width(*job.p)) * raster_height(*job.p) >= kBandedPixels) {
-            // Large: in bands, one a worker, unless kept from the last start.
-            const std::string svg = read_file(*job.p);
-            if (cache_) r = cache_->find(svg, raster_width(*job.p), raster_height(*job.p));
-            if (!r.surface) bands = Bands::make(*job.p, svg, bands_);
-            if (!r.surface && !bands) r = rasterize_and_keep(*job.p, svg, cache_);
-        } else {
-            r = rasterize(*job.p, cache_);
-        }
+        Plan plan = plan_for(*job.p);
+        r = plan.r;
+        bands = std::move(plan.bands);
     } catch (const std::exception& ex) {
         error = ex.what();
     }
@@ -323,14 +338,14 @@ Rasterized Rasterizer::take(const engine::Picture& p) {
     auto it = entries_.find(&p);
     if (it == entries_.end() || it->second.state == State::Taken) {
         lk.unlock();
-        return rasterize(p, cache_);
+        return make_here(p);
     }
     Entry& e = it->second;
-    if (e.state == State::Pending) {  // no worker has come to it yet: do it here
+    if (e.state == State::Pending) {  // no worker has come to it yet: do it here, as a worker would
         e.state = State::Taken;
         ++done_;
         lk.unlock();
-        return rasterize(p, cache_);
+        return make_here(p);
     }
     // Made in bands: this thread makes those no worker has begun.
     while (e.bands && e.bands_begun < e.bands->count()) make_band(p, e, e.bands_begun++, lk);

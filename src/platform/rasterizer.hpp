@@ -66,7 +66,8 @@ public:
     Rasterizer& operator=(const Rasterizer&) = delete;
 
     // The picture's pixels: at once when rasterised, after the worker when one has it in hand,
-    // else rasterised here. Each picture is given out once; a later call rasterises it anew.
+    // else made here as a worker would (in bands when large: the same pixels whichever makes
+    // it). Each picture is given out once; a later call makes it anew.
     // Throws AssetError as `rasterize` does.
     Rasterized take(const engine::Picture& p);
     // Those of `pictures` no worker has come to yet go before every other: a frame is about
@@ -100,6 +101,15 @@ private:
         const engine::Picture* p;
         bool band;
     };
+    // How a picture is made: its pixels (kept from the last start, or rasterised whole), or
+    // the bands to make when it is large and there are workers to share them.
+    struct Plan {
+        Rasterized r;
+        std::unique_ptr<Bands> bands;
+    };
+    Plan plan_for(const engine::Picture& p) const;
+    // The picture made on this thread, bands and all: the same pixels a worker hands over.
+    Rasterized make_here(const engine::Picture& p) const;
     void work();
     // Whether the job is still to do.
     bool open(const Job& job);
