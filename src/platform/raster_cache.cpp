@@ -82,11 +82,13 @@ std::string hex(std::uint64_t k) {
 
 RasterCache::RasterCache(fs::path folder, std::uintmax_t budget) : folder_(std::move(folder)), budget_(budget) {}
 
-fs::path RasterCache::entry(std::string_view svg, int w, int h) const { return folder_ / (hex(entry_key(svg, w, h)) + kSuffix); }
+fs::path RasterCache::file_of(std::uint64_t key) const { return folder_ / (hex(key) + kSuffix); }
+
+fs::path RasterCache::entry(std::string_view svg, int w, int h) const { return file_of(entry_key(svg, w, h)); }
 
 Rasterized RasterCache::find(std::string_view svg, int w, int h) const {
     const std::uint64_t key = entry_key(svg, w, h);
-    const fs::path file = folder_ / (hex(key) + kSuffix);
+    const fs::path file = file_of(key);
     std::ifstream in(file, std::ios::binary);
     if (!in) return {};
     Header head{};
@@ -128,7 +130,7 @@ void RasterCache::keep(std::string_view svg, int w, int h, const Rasterized& r) 
     head.opaque = r.opaque ? 1 : 0;
     head.key = entry_key(svg, w, h);
     head.pixels = pixels_hash(r.surface);
-    const fs::path file = folder_ / (hex(head.key) + kSuffix);
+    const fs::path file = file_of(head.key);
     // Written whole beside its place, and renamed into it: a start that reads it meanwhile, or
     // a game that ends halfway, never finds half an entry.
     static std::atomic<unsigned> count{0};

@@ -41,6 +41,7 @@ public:
     const std::filesystem::path& folder() const { return folder_; }
 
 private:
+    std::filesystem::path file_of(std::uint64_t key) const;
     void trim() const;
 
     std::filesystem::path folder_;

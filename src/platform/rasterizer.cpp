@@ -129,6 +129,11 @@ public:
         }
         SDL_FreeSurface(band);
     }
+    // Every band made on this thread, one after the other, and the picture finished.
+    Rasterized make_all(const RasterCache* cache) {
+        for (int k = 0; k < count_; ++k) rasterize(k);
+        return finish(cache);
+    }
     // The picture, once every band is made; kept in `cache` when given.
     Rasterized finish(const RasterCache* cache) {
         if (uncut_) return rasterize_and_keep(p_, svg_, cache);  // a band came out otherwise: the whole instead
@@ -165,9 +170,7 @@ Rasterized rasterize(const engine::Picture& p, const RasterCache* cache) {
 
 Rasterized rasterize_in_bands(const engine::Picture& p, int count) {
     const std::unique_ptr<Bands> bands = Bands::make(p, read_file(p), count);
-    if (!bands) return rasterize(p);
-    for (int k = 0; k < bands->count(); ++k) bands->rasterize(k);
-    return bands->finish(nullptr);
+    return bands ? bands->make_all(nullptr) : rasterize(p);
 }
 
 std::unique_ptr<Rasterizer> prepare_screen(std::vector<const engine::Picture*> pictures, unsigned workers, const RasterCache* cache) {
@@ -251,9 +254,7 @@ Rasterizer::Plan Rasterizer::plan_for(const engine::Picture& p) const {
 
 Rasterized Rasterizer::make_here(const engine::Picture& p) const {
     Plan plan = plan_for(p);
-    if (!plan.bands) return plan.r;
-    for (int k = 0; k < plan.bands->count(); ++k) plan.bands->rasterize(k);
-    return plan.bands->finish(cache_);
+    return plan.bands ? plan.bands->make_all(cache_) : plan.r;
 }
 
 bool Rasterizer::open(const Job& job) {
